@@ -1,0 +1,49 @@
+# The two commands of the README, and a few more for maintainers.
+#   make play    build a release build and start the game
+#   make test    build with the sanitizers and run every test
+#   make bench   build and run the benchmarks
+#   make fuzz    run the image-loading fuzzer for a bounded time
+#   make assets  regenerate every picture and sound under File/
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+DEBUG := build/debug
+
+.PHONY: play test bench fuzz assets release debug format
+
+play: release
+	./$(RELEASE)/doromoka
+
+release:
+	@./scripts/deps.sh
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS)
+
+debug:
+	@./scripts/deps.sh --test
+	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON >/dev/null
+	cmake --build $(DEBUG) -j $(JOBS)
+
+test: debug
+	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@./scripts/deps.sh
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
+	cmake --build build/bench -j $(JOBS)
+	./scripts/run-benchmarks.sh build/bench
+
+fuzz:
+	@./scripts/deps.sh --test
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_TESTS=OFF -DDOROMOKA_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_image_load
+	./scripts/run-fuzzer.sh build/fuzz
+
+assets:
+	@./scripts/deps.sh
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target assetgen
+	./$(RELEASE)/tools/assetgen/assetgen File
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,70 @@
+#include "app/program.h"
+
+#include <cstdio>
+
+#include "app/assets.h"
+#include "app/key_hold.h"
+#include "kit/kit.h"
+#include "scene/scene_mgr.h"
+
+namespace {
+
+void ConfigureKit() {
+    kit::SetWindowTitle("ドロモカ");
+    kit::SetLogOutput(0);
+    kit::SetScreenMode(640, 480, 16, 60);
+    kit::SetWindowed(1);
+}
+
+void ConfigureText() {
+    kit::SetDrawTarget(kit::kBackBuffer);
+    kit::SetFontType(2);
+    kit::SetFontFace("HGP行書体", -1);
+    kit::SetFontSize(20);
+}
+
+// One pass: present the last picture, handle the window, then update and
+// draw the next picture. false when the window was closed.
+bool RunPass(SceneMgr& scenes, char* keys) {
+    if (kit::PresentFrame() != 0 || kit::PumpMessages() != 0) {
+        return false;
+    }
+    kit::ClearTarget();
+    kit::ReadKeyboard(keys);
+    UpdateKeyHold(keys);
+    scenes.Update();
+    scenes.Draw();
+    return true;
+}
+
+}  // namespace
+
+int RunProgram(ProgramHooks* hooks) {
+    ProgramHooks noHooks;
+    if (hooks == nullptr) {
+        hooks = &noHooks;
+    }
+
+    ConfigureKit();
+    if (kit::Init() != 0) {
+        std::fprintf(stderr, "doromoka: cannot start: %s\n", kit::LastError());
+        kit::End();
+        return 1;
+    }
+    ConfigureText();
+
+    SceneMgr scenes;
+    scenes.Initialize();  // the title: its music starts before everything else loads
+    LoadAssets();
+    hooks->AfterStartup(scenes);
+
+    char keys[256] = {};
+    for (int pass = 1; RunPass(scenes, keys); ++pass) {
+        if (!hooks->AfterPass(pass, scenes)) {
+            break;
+        }
+    }
+
+    kit::End();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "game/money_taken.h"
+
+int moneyTaken;

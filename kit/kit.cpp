@@ -1,0 +1,208 @@
+// Forwards every kit:: operation to the current backend, and keeps what all
+// backends share: the random generator, text formatting and the observer.
+#include "kit/kit.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "kit/backend.h"
+#include "kit/sdl/sdl_backend.h"
+
+namespace kit {
+namespace {
+
+Backend* current = nullptr;
+Observer* observer = nullptr;
+std::mt19937 generator(1);
+std::uint64_t randomCalls = 0;
+
+}  // namespace
+
+void UseBackend(Backend* backend) {
+    current = backend;
+}
+
+Backend& CurrentBackend() {
+    if (current == nullptr) {
+        static std::unique_ptr<Backend> windowed = MakeSdlBackend(SdlOptions{});
+        current = windowed.get();
+    }
+    return *current;
+}
+
+void SetObserver(Observer* o) {
+    observer = o;
+}
+
+int SetWindowTitle(const char* text) {
+    CurrentBackend().SetWindowTitle(text);
+    return 0;
+}
+int SetLogOutput(int) {
+    return 0;
+}
+int SetScreenMode(int width, int height, int colorBits, int refreshRate) {
+    CurrentBackend().SetScreenMode(width, height, colorBits, refreshRate);
+    return 0;
+}
+int SetWindowed(int windowed) {
+    CurrentBackend().SetWindowed(windowed);
+    return 0;
+}
+int Init() {
+    return CurrentBackend().Init();
+}
+int End() {
+    CurrentBackend().End();
+    return 0;
+}
+const char* LastError() {
+    return CurrentBackend().LastError();
+}
+
+int SetFontType(int type) {
+    CurrentBackend().SetFontType(type);
+    return 0;
+}
+int SetFontFace(const char* face, int charset) {
+    CurrentBackend().SetFontFace(face, charset);
+    return 0;
+}
+int SetFontSize(int pixels) {
+    CurrentBackend().SetFontSize(pixels);
+    return 0;
+}
+
+int PresentFrame() {
+    return CurrentBackend().PresentFrame();
+}
+int PumpMessages() {
+    return CurrentBackend().PumpMessages();
+}
+int ClearTarget() {
+    CurrentBackend().ClearTarget();
+    return 0;
+}
+
+int SetDrawTarget(int target) {
+    return CurrentBackend().SetDrawTarget(target);
+}
+int MakeSurface(int width, int height, int alpha) {
+    return CurrentBackend().MakeSurface(width, height, alpha);
+}
+int LoadImage(const char* path, int) {
+    return CurrentBackend().LoadImage(path);
+}
+int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                   int cellHeight, int* handles, int) {
+    return CurrentBackend().LoadImageSheet(path, count, columns, rows, cellWidth, cellHeight,
+                                           handles);
+}
+int DeleteImage(int handle) {
+    return CurrentBackend().DeleteImage(handle);
+}
+
+int LoadSound(const char* path, int voices, int) {
+    return CurrentBackend().LoadSound(path, voices);
+}
+int PlaySound(int handle, int type, int fromStart) {
+    if (observer != nullptr) {
+        observer->OnPlaySound(handle, type);
+    }
+    return CurrentBackend().PlaySound(handle, type, fromStart);
+}
+int StopSound(int handle) {
+    if (observer != nullptr) {
+        observer->OnStopSound(handle);
+    }
+    return CurrentBackend().StopSound(handle);
+}
+int DeleteSound(int handle) {
+    return CurrentBackend().DeleteSound(handle);
+}
+const char* SoundPath(int handle) {
+    return CurrentBackend().SoundPath(handle);
+}
+
+int DrawImage(int x, int y, int handle, int transparent) {
+    return CurrentBackend().DrawImage(x, y, handle, transparent);
+}
+int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
+                      int mirror) {
+    return CurrentBackend().DrawImageCentered(x, y, scale, angle, handle, transparent, mirror);
+}
+int SetBlendMode(int mode, int parameter) {
+    return CurrentBackend().SetBlendMode(mode, parameter);
+}
+
+unsigned MakeColor(int r, int g, int b) {
+    auto channel = [](int v) { return static_cast<unsigned>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
+    if (text == nullptr) {
+        return -1;
+    }
+    return CurrentBackend().DrawText(x, y, text, color, edgeColor);
+}
+
+int DrawTextFormat(int x, int y, unsigned color, const char* format, ...) {
+    if (format == nullptr) {
+        return -1;
+    }
+    char text[1024];  // fixed, so that drawing the HUD never allocates
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return CurrentBackend().DrawText(x, y, text, color, 0);
+}
+
+int ReadKeyboard(char* keys) {
+    return CurrentBackend().ReadKeyboard(keys);
+}
+
+int Wait(int milliseconds) {
+    if (observer != nullptr) {
+        observer->OnWait(milliseconds);
+    }
+    return CurrentBackend().Wait(milliseconds);
+}
+
+int Random(int n) {
+    ++randomCalls;
+    int value = 0;
+    if (CurrentBackend().ScriptedRandom(n, &value)) {
+        return value;
+    }
+    if (n < 0) {
+        return 0;  // no range to draw from
+    }
+    return static_cast<int>(generator() % (static_cast<std::uint32_t>(n) + 1u));
+}
+
+void SeedRandom(std::uint32_t seed) {
+    generator.seed(seed);
+}
+
+void SeedRandomFromClock() {
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    SeedRandom(static_cast<std::uint32_t>(now));
+}
+
+std::uint64_t RandomCallCount() {
+    return randomCalls;
+}
+
+int ReadBackBuffer(std::uint32_t* pixels) {
+    return pixels == nullptr ? -1 : CurrentBackend().ReadBackBuffer(pixels);
+}
+int SaveBackBufferPng(const char* path) {
+    return path == nullptr ? -1 : CurrentBackend().SaveBackBufferPng(path);
+}
+
+}  // namespace kit

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "scene/scene_changer.h"
+#include "scene/task.h"
+
+// Every scene. Counts the scene objects alive, so that tests can check that
+// exactly one exists at any time.
+class BaseScene : public Task {
+  public:
+    explicit BaseScene(ISceneChanger* changer) : sceneChanger(changer) { ++alive; }
+    ~BaseScene() override { --alive; }
+    BaseScene(const BaseScene&) = delete;
+    BaseScene& operator=(const BaseScene&) = delete;
+
+    static int Alive() { return alive; }
+
+  protected:
+    ISceneChanger* sceneChanger;
+
+  private:
+    static inline int alive = 0;
+};

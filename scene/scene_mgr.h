@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "scene/base_scene.h"
+#include "scene/scene_changer.h"
+#include "scene/task.h"
+
+// Owns the one current scene and replaces it, at the start of the next
+// frame's Update, with the scene a ChangeScene asked for.
+class SceneMgr : public ISceneChanger, public Task {
+  public:
+    SceneMgr();
+
+    void Initialize() override;
+    void Finalize() override;
+    void Update() override;
+    void Draw() override;
+    void ChangeScene(SceneId id) override;
+
+    // For the headless runner's trace and for tests.
+    const BaseScene& Current() const { return *scene; }
+    SceneId CurrentId() const { return currentId; }
+
+  private:
+    std::unique_ptr<BaseScene> Create(SceneId id);
+
+    std::unique_ptr<BaseScene> scene;
+    SceneId currentId = SceneId::Start;
+    SceneId nextScene = SceneId::None;
+};

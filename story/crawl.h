@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+
+// A line of text that rises with the scroll: drawn at y = trunc(offset - scrollY).
+struct CrawlLine {
+    int offset;
+    const char* text;
+};
+
+// The y at which an item at `offset` stands, truncated toward zero.
+inline int CrawlY(int offset, double scrollY) {
+    return static_cast<int>(offset - scrollY);
+}
+
+// Draws every line at x, whether or not it is on the screen.
+void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned color);

@@ -1,0 +1,37 @@
+#include "story/s_opening.h"
+
+#include "app/assets.h"
+#include "app/key_hold.h"
+#include "kit/kit.h"
+#include "story/crawl.h"
+
+namespace {
+
+constexpr CrawlLine kLines[] = {
+    {0, "時は世紀末．．．"},
+    {60, "強者が弱者から奪う時代に一人の男が居た"},
+    {120, "彼の名は寅丸ゴンゾウ"},
+    {180, "一子相伝のカツアゲ真拳の百代目伝承者である彼は"},
+    {240, "カツアゲ真剣奥義　１００円チョップを極めるため"},
+    {300, "今日も修行に明け暮れるのであった"},
+    {450, "※Zボタンを押すと始まります"},
+};
+
+}  // namespace
+
+void S_Opening::Initialize() {
+    kit::SetFontSize(28);
+    scrollY = -300.0;
+}
+
+void S_Opening::Update() {
+    scrollY += 0.3;
+    if (keyHold[key::Z] == 1) {
+        sceneChanger->ChangeScene(SceneId::Game);
+        kit::StopSound(bgmTitle);
+    }
+}
+
+void S_Opening::Draw() {
+    DrawCrawl(kLines, 0, scrollY, kit::MakeColor(125, 125, 255));
+}
