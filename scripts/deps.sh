@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config clang-format
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
     fonts-kouzan-mouhitsu fonts-ipafont-gothic
-    libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
 )
 if [ "${1:-}" = "--test" ]; then
     # The end-to-end test drives the real window on a virtual display.
