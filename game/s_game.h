@@ -40,6 +40,15 @@ class S_Game : public BaseScene {
     void FollowHero();
     void AdvanceClock();
     void TimeWarning();
+    // Whole seconds left on the round clock.
+    int SecondsLeft() const;
+
+    // The drawing (draw.cpp).
+    void DrawScenery();
+    void DrawHero();
+    void DrawPassersby();
+    void DrawPunchEffect();
+    void DrawHud();
 
     int cameraX = 0;
     int cameraY = 0;
