@@ -59,10 +59,8 @@ int RunProgram(ProgramHooks* hooks) {
     hooks->AfterStartup(scenes);
 
     char keys[256] = {};
-    for (int pass = 1; RunPass(scenes, keys); ++pass) {
-        if (!hooks->AfterPass(pass, scenes)) {
-            break;
-        }
+    for (int pass = 1; hooks->WantsPass(pass) && RunPass(scenes, keys); ++pass) {
+        hooks->AfterPass(pass, scenes);
     }
 
     kit::End();

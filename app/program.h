@@ -8,8 +8,10 @@ class ProgramHooks {
     virtual ~ProgramHooks() = default;
     // Start-up is done; the first pass of the frame loop comes next.
     virtual void AfterStartup(const SceneMgr& /*scenes*/) {}
-    // Pass `pass` (1, 2, ...) has drawn its picture. false ends the loop.
-    virtual bool AfterPass(int /*pass*/, const SceneMgr& /*scenes*/) { return true; }
+    // Whether pass `pass` (1, 2, ...) should run; false ends the loop.
+    virtual bool WantsPass(int /*pass*/) { return true; }
+    // Pass `pass` has drawn its picture.
+    virtual void AfterPass(int /*pass*/, const SceneMgr& /*scenes*/) {}
 };
 
 // The whole program on the current kit backend: start-up, the frame loop
