@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
             std::printf("doromoka %s\n", DOROMOKA_VERSION);
             return 0;
         }
-        std::fprintf(stderr, "doromoka: unknown argument '%s' (try --help)\n", argv[1]);
+        const char* unexpected = argc == 2 ? argv[1] : argv[2];
+        std::fprintf(stderr, "doromoka: unexpected argument '%s' (try --help)\n", unexpected);
         return 2;
     }
     FindDataFolder();

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Malformed options, key scripts that do not parse and files that cannot be
+# written end the run before any pass, with status 2 and one line saying why.
+set -uo pipefail
+sim=$1
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+printf '3 Z\n2 JUMP\n' > "$work/bad-keys"
+mkdir "$work/locked" && chmod a-w "$work/locked"
+
+failures=0
+expect_2() {
+    local what=$1
+    shift
+    local err
+    err=$(SDL_AUDIODRIVER=dummy "$sim" "$@" 2>&1 >/dev/null)
+    local status=$?
+    local lines
+    lines=$(printf '%s\n' "$err" | wc -l)
+    if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || [ -z "$err" ]; then
+        echo "FAIL $what: status $status, said: $err"
+        failures=$((failures + 1))
+    fi
+}
+
+expect_2 "no --frames" --seed 3
+expect_2 "frames not a number" --frames many
+expect_2 "unknown option" --frames 3 --fast
+expect_2 "seed too large" --frames 3 --seed 4294967296
+expect_2 "bad key" --frames 3 --keys "$work/bad-keys"
+expect_2 "missing key script" --frames 3 --keys "$work/none"
+expect_2 "unwritable trace" --frames 3 --trace "$work/locked/trace"
+expect_2 "unwritable shot" --frames 3 --shot "1:$work/locked/shot.png"
+expect_2 "shot past the end" --frames 3 --shot "4:$work/shot.png"
+
+# Only root may write into a read-only folder; nothing must have been written.
+[ -z "$(ls -A "$work/locked")" ] || { echo "FAIL: files written before the run"; failures=$((failures + 1)); }
+exit $failures

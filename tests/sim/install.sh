@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs into a fresh prefix, then runs the installed programs from an
+# empty folder: they find their pictures and sounds, and write nothing.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/doromoka bin/doromoka-sim share/doromoka/File/Graph/coin.png \
+         share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml; do
+    [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
+mkdir "$work/empty"
+cd "$work/empty"
+before=$(find "$work/prefix" -newer "$work/prefix/bin/doromoka" | sort)
+SDL_AUDIODRIVER=dummy "$work/prefix/bin/doromoka-sim" --frames 30 2> "$work/said"
+if [ -s "$work/said" ]; then
+    echo "the installed runner complained:"
+    cat "$work/said"
+    exit 1
+fi
+[ -z "$(ls -A "$work/empty")" ] || { echo "files written into the current folder"; ls -A; exit 1; }
+after=$(find "$work/prefix" -newer "$work/prefix/bin/doromoka" | sort)
+[ "$before" = "$after" ] || { echo "files changed in the installed tree"; exit 1; }
+"$work/prefix/bin/doromoka" --version >/dev/null
