@@ -4,9 +4,9 @@
 set -uo pipefail
 sim=$1
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 printf '3 Z\n2 JUMP\n' > "$work/bad-keys"
-mkdir "$work/locked" && chmod a-w "$work/locked"
+mkdir "$work/folder"
 
 failures=0
 expect_2() {
@@ -29,10 +29,12 @@ expect_2 "unknown option" --frames 3 --fast
 expect_2 "seed too large" --frames 3 --seed 4294967296
 expect_2 "bad key" --frames 3 --keys "$work/bad-keys"
 expect_2 "missing key script" --frames 3 --keys "$work/none"
-expect_2 "unwritable trace" --frames 3 --trace "$work/locked/trace"
-expect_2 "unwritable shot" --frames 3 --shot "1:$work/locked/shot.png"
+expect_2 "trace in a missing folder" --frames 3 --trace "$work/missing/trace"
+expect_2 "trace onto a folder" --frames 3 --trace "$work/folder"
+expect_2 "shot in a missing folder" --frames 3 --shot "1:$work/missing/shot.png"
+expect_2 "shot onto a folder" --frames 3 --shot "1:$work/folder"
 expect_2 "shot past the end" --frames 3 --shot "4:$work/shot.png"
 
-# Only root may write into a read-only folder; nothing must have been written.
-[ -z "$(ls -A "$work/locked")" ] || { echo "FAIL: files written before the run"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$work/folder")" ] || { echo "FAIL: files written before the run"; failures=$((failures + 1)); }
+[ ! -e "$work/shot.png" ] || { echo "FAIL: a shot was written"; failures=$((failures + 1)); }
 exit $failures
