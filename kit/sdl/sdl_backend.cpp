@@ -1,10 +1,467 @@
-// Placeholder until the SDL backend is built.
 #include "kit/sdl/sdl_backend.h"
 
-#include "kit/recording_backend.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/kit.h"
+#include "kit/sdl/blit.h"
+#include "kit/sdl/key_map.h"
+#include "kit/sdl/picture_io.h"
+#include "kit/sdl/sdl_kit.h"
 
 namespace kit {
-std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions&) {
-    return std::make_unique<RecordingBackend>();
+namespace {
+
+constexpr std::int64_t kMaxSurfacePixels = 4096 * 4096;
+// Scaled pictures larger than this on a side are not drawn.
+constexpr double kMaxScaledSide = 1 << 16;
+constexpr int kEventPollMs = 4;
+
+// Runs the sound device on SDL's silent driver while it opens, then puts
+// the environment back as it was.
+class DummyAudioDriver {
+  public:
+    DummyAudioDriver() {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        hadOld_ = old != nullptr;
+        if (hadOld_) {
+            old_ = old;
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~DummyAudioDriver() {
+        if (hadOld_) {
+            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+  private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) {
+    return std::make_unique<SdlBackend>(options);
 }
+
+Surface* SdlBackend::SurfaceOf(int handle) {
+    auto found = images_.find(handle);
+    return found == images_.end() ? nullptr : found->second.surface.get();
+}
+
+void SdlBackend::SetWindowTitle(const char* text) {
+    title_ = text == nullptr ? "" : text;
+}
+
+void SdlBackend::SetFontFace(const char* face, int) {
+    text_.SetFace(face == nullptr ? "" : face);
+}
+
+int SdlBackend::Init() {
+    if (initialised_) {
+        return 0;
+    }
+    lastError_.clear();
+    closed_ = false;
+    const bool windowed = !options_.offscreen;
+    if (windowed) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            lastError_ = std::string("no display (") + SDL_GetError() + ")";
+            return -1;
+        }
+        videoStarted_ = true;
+    }
+    back_ = PixelBuffer(kWidth, kHeight, kOpaqueBlack);
+    if (windowed) {
+        std::string error;
+        if (!window_.Open(title_, back_, &error)) {
+            lastError_ = "cannot open the window (" + error + ")";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            videoStarted_ = false;
+            back_ = PixelBuffer();
+            return -1;
+        }
+    }
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+
+    std::string soundError;
+    bool soundOpen = false;
+    if (windowed) {
+        soundOpen = sounds_.Open(&soundError);
+    } else {
+        const DummyAudioDriver silent;
+        soundOpen = sounds_.Open(&soundError);
+    }
+    if (!soundOpen && !soundWarned_) {
+        soundWarned_ = true;
+        std::fprintf(stderr, "doromoka: no sound device (%s); playing silent\n",
+                     soundError.c_str());
+    }
+
+    target_ = kBackBuffer;
+    targetSurface_ = nullptr;
+    blendMode_ = 0;
+    blendAmount_ = 255;
+    pacer_.Reset();
+    initialised_ = true;
+    return 0;
+}
+
+void SdlBackend::End() {
+    if (!initialised_) {
+        return;
+    }
+    targetSurface_ = nullptr;
+    target_ = kBackBuffer;
+    images_.clear();
+    scratch_ = PixelBuffer();
+    sounds_.Close();
+    text_.Close();
+    TTF_Quit();
+    IMG_Quit();
+    window_.Close();
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoStarted_ = false;
+    }
+    back_ = PixelBuffer();
+    initialised_ = false;
+}
+
+void SdlBackend::PollEvents() {
+    if (videoStarted_ && window_.PollClose()) {
+        closed_ = true;
+    }
+}
+
+int SdlBackend::PresentFrame() {
+    if (!initialised_) {
+        return 1;
+    }
+    if (options_.offscreen) {
+        return 0;
+    }
+    pacer_.Pace();
+    window_.Present();
+    return 0;
+}
+
+int SdlBackend::PumpMessages() {
+    PollEvents();
+    return closed_ ? 1 : 0;
+}
+
+int SdlBackend::Wait(int milliseconds) {
+    if (!initialised_ || options_.offscreen || milliseconds <= 0) {
+        return 0;
+    }
+    // Keeps the window responsive; a close seen here is reported by the
+    // next PumpMessages.
+    const std::int64_t end = MonotonicNs() + static_cast<std::int64_t>(milliseconds) * 1000000;
+    for (std::int64_t now = MonotonicNs(); now < end; now = MonotonicNs()) {
+        PollEvents();
+        SleepUntilNs(std::min(end, now + kEventPollMs * 1000000));
+    }
+    PollEvents();
+    return 0;
+}
+
+int SdlBackend::ReadKeyboard(char* keys) {
+    if (keys == nullptr) {
+        return -1;
+    }
+    if (options_.keys != nullptr) {
+        options_.keys->Read(keys);
+    } else if (videoStarted_) {
+        ReadSdlKeys(keys);
+    } else {
+        std::memset(keys, 0, 256);
+    }
+    return 0;
+}
+
+PixelBuffer& SdlBackend::TargetPixels() {
+    return targetSurface_ != nullptr ? targetSurface_->Pixels() : back_;
+}
+
+void SdlBackend::ClearTarget() {
+    if (!initialised_) {
+        return;
+    }
+    if (targetSurface_ != nullptr) {
+        targetSurface_->Clear();
+    } else {
+        back_.Fill(kOpaqueBlack);
+    }
+}
+
+int SdlBackend::SetDrawTarget(int target) {
+    if (!initialised_) {
+        return -1;
+    }
+    if (target == kBackBuffer) {
+        target_ = kBackBuffer;
+        targetSurface_ = nullptr;
+        return 0;
+    }
+    Surface* surface = SurfaceOf(target);
+    if (surface == nullptr) {
+        return -1;
+    }
+    target_ = target;
+    targetSurface_ = surface;
+    surface->BeginDrawing();
+    return 0;
+}
+
+int SdlBackend::MakeSurface(int width, int height, int) {
+    if (!initialised_ || width <= 0 || height <= 0 ||
+        static_cast<std::int64_t>(width) * height > kMaxSurfacePixels) {
+        return -1;
+    }
+    const int handle = NewHandle();
+    images_[handle].surface = std::make_unique<Surface>(width, height, options_.fastSurfaces);
+    return handle;
+}
+
+int SdlBackend::LoadImage(const char* path) {
+    if (!initialised_ || path == nullptr) {
+        return -1;
+    }
+    std::string error;
+    auto picture = DecodePicture(path, &error);
+    if (!picture) {
+        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+        return -1;
+    }
+    const int handle = NewHandle();
+    Image& image = images_[handle];
+    image.view.rect = picture->Bounds();
+    image.view.opaque = AllOpaque(*picture, image.view.rect);
+    image.view.picture = std::move(picture);
+    return handle;
+}
+
+int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                               int cellHeight, int* handles) {
+    if (handles == nullptr || count <= 0) {
+        return -1;
+    }
+    for (int k = 0; k < count; ++k) {
+        handles[k] = -1;
+    }
+    if (!initialised_ || path == nullptr || columns <= 0 || rows <= 0 || cellWidth <= 0 ||
+        cellHeight <= 0) {
+        return -1;
+    }
+    std::string error;
+    auto picture = DecodePicture(path, &error);
+    if (!picture) {
+        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+        return -1;
+    }
+    int missing = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::int64_t column = k % columns;
+        const std::int64_t row = k / columns;
+        const std::int64_t left = column * cellWidth;
+        const std::int64_t top = row * cellHeight;
+        if (row >= rows || left + cellWidth > picture->width ||
+            top + cellHeight > picture->height) {
+            ++missing;
+            continue;
+        }
+        const int handle = NewHandle();
+        Image& image = images_[handle];
+        image.view.rect =
+            Rect{static_cast<int>(left), static_cast<int>(top), cellWidth, cellHeight};
+        image.view.opaque = AllOpaque(*picture, image.view.rect);
+        image.view.picture = picture;
+        handles[k] = handle;
+    }
+    if (missing > 0) {
+        std::fprintf(stderr,
+                     "doromoka: %s (%d x %d) is too small for %d cells of %d x %d; %d left out\n",
+                     path, picture->width, picture->height, count, cellWidth, cellHeight, missing);
+    }
+    return 0;
+}
+
+int SdlBackend::DeleteImage(int handle) {
+    auto found = images_.find(handle);
+    if (found == images_.end()) {
+        return -1;
+    }
+    if (found->second.surface && found->second.surface.get() == targetSurface_) {
+        targetSurface_ = nullptr;
+        target_ = kBackBuffer;
+    }
+    images_.erase(found);
+    return 0;
+}
+
+int SdlBackend::LoadSound(const char* path, int voices) {
+    if (!initialised_ || path == nullptr || !sounds_.IsOpen()) {
+        return -1;
+    }
+    const int handle = NewHandle();
+    std::string error;
+    if (!sounds_.Load(handle, path, voices, &error)) {
+        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+        return -1;
+    }
+    return handle;
+}
+
+int SdlBackend::PlaySound(int handle, int type, int) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    // Every play starts from the beginning; type 3 loops, anything else plays once.
+    sounds_.Play(handle, type == kPlayLoop);
+    return 0;
+}
+
+int SdlBackend::StopSound(int handle) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    sounds_.Stop(handle);
+    return 0;
+}
+
+int SdlBackend::DeleteSound(int handle) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    sounds_.Delete(handle);
+    return 0;
+}
+
+const char* SdlBackend::SoundPath(int handle) {
+    return sounds_.PathOf(handle);
+}
+
+int SdlBackend::SetBlendMode(int mode, int parameter) {
+    blendMode_ = mode;
+    blendAmount_ = parameter;
+    return 0;
+}
+
+int SdlBackend::DrawImage(int x, int y, int handle, int transparent) {
+    auto found = images_.find(handle);
+    if (found == images_.end()) {
+        return -1;
+    }
+    const Image& image = found->second;
+    const int w = image.surface ? image.surface->Width() : image.view.rect.w;
+    const int h = image.surface ? image.surface->Height() : image.view.rect.h;
+    return DrawPlaced(handle, Rect{x, y, w, h}, false, transparent);
+}
+
+// The scaled size is w * scale rounded to the nearest pixel, and the
+// picture's centre lands on (x, y): a 64-wide picture at scale 1 starts at
+// x - 32. The game never turns a picture, so the angle is not used.
+int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle, int transparent,
+                                  int mirror) {
+    auto found = images_.find(handle);
+    if (found == images_.end()) {
+        return -1;
+    }
+    const Image& image = found->second;
+    const int w = image.surface ? image.surface->Width() : image.view.rect.w;
+    const int h = image.surface ? image.surface->Height() : image.view.rect.h;
+    const double scaledW = std::floor(w * scale + 0.5);
+    const double scaledH = std::floor(h * scale + 0.5);
+    if (!(scaledW >= 1 && scaledH >= 1) || scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
+        return 0;  // nothing to draw (or absurdly large)
+    }
+    const int dw = static_cast<int>(scaledW);
+    const int dh = static_cast<int>(scaledH);
+    return DrawPlaced(handle, Rect{x - dw / 2, y - dh / 2, dw, dh}, mirror != 0, transparent);
+}
+
+int SdlBackend::DrawPlaced(int handle, const Rect& dest, bool mirror, int transparent) {
+    if (!initialised_) {
+        return -1;
+    }
+    Image& image = images_.find(handle)->second;
+    DrawParams params;
+    params.dest = dest;
+    params.mirror = mirror;
+    params.useAlpha = transparent != 0;
+    params.amount = blendAmount_;
+    if (blendMode_ == kBlendAdd) {
+        params.op = PixelOp::kAdd;
+    } else {
+        params.op = transparent != 0 ? PixelOp::kBlend : PixelOp::kCopy;
+    }
+
+    if (!image.surface) {
+        if (targetSurface_ != nullptr) {
+            targetSurface_->Draw(image.view, params);
+        } else {
+            Blit(back_, back_.Bounds(), *image.view.picture, image.view.rect, params);
+        }
+        return 0;
+    }
+
+    Surface& source = *image.surface;
+    if (targetSurface_ == nullptr && params.op == PixelOp::kCopy && !mirror &&
+        dest.w == source.Width() && dest.h == source.Height()) {
+        source.CopyOpaqueTo(back_, dest.x, dest.y);
+        return 0;
+    }
+    const PixelBuffer& pixels = source.Pixels();
+    PixelBuffer& target = TargetPixels();
+    if (&pixels == &target) {
+        scratch_ = pixels;  // drawn into itself: read from a copy
+        Blit(target, target.Bounds(), scratch_, scratch_.Bounds(), params);
+    } else {
+        Blit(target, target.Bounds(), pixels, pixels.Bounds(), params);
+    }
+    return 0;
+}
+
+int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
+    if (!initialised_ || text == nullptr) {
+        return -1;
+    }
+    const PixelOp op = blendMode_ == kBlendAdd ? PixelOp::kAdd : PixelOp::kBlend;
+    text_.Draw(TargetPixels(), x, y, text, color & 0xFFFFFFu, op, blendAmount_);
+    return 0;
+}
+
+int SdlBackend::ReadBackBuffer(std::uint32_t* pixels) {
+    if (!initialised_ || pixels == nullptr) {
+        return -1;
+    }
+    std::memcpy(pixels, back_.pixels.data(), back_.pixels.size() * sizeof(std::uint32_t));
+    return 0;
+}
+
+int SdlBackend::SaveBackBufferPng(const char* path) {
+    if (!initialised_ || path == nullptr) {
+        return -1;
+    }
+    std::string error;
+    if (!WritePng(back_, path, &error)) {
+        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace kit

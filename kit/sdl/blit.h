@@ -1,0 +1,68 @@
+// The software rasterizer: draws a rectangle of a picture into a buffer,
+// scaled by nearest neighbour, clipped, with one of three pixel operations.
+//
+// Every destination pixel depends only on its own source pixel (picked from
+// its index inside the destination rectangle) and its own previous value, so
+// drawing a rectangle in pieces, or translated into another buffer, gives
+// the same pixels as drawing it whole.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/sdl/pixel_buffer.h"
+
+namespace kit {
+
+enum class PixelOp : std::uint8_t {
+    kCopy,   // the source replaces the destination, alpha ignored
+    kBlend,  // source over destination by the source's alpha
+    kAdd,    // destination + source * alpha * amount / 255, saturating
+};
+
+struct DrawParams {
+    Rect dest;  // destination rectangle (scaled size) in target coordinates
+    bool mirror = false;
+    PixelOp op = PixelOp::kCopy;
+    bool useAlpha = true;  // kAdd only: weigh the source by its alpha
+    int amount = 255;      // kAdd only: 0..255
+
+    bool operator==(const DrawParams&) const = default;
+};
+
+// Draws `src` (a rectangle inside `picture`) into `dst` at `params.dest`
+// moved by (offsetX, offsetY), touching only pixels inside `clip`, `dst`'s
+// bounds and the destination rectangle.
+void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const Rect& src,
+          const DrawParams& params, int offsetX = 0, int offsetY = 0);
+
+// Draws a glyph (white with alpha) in colour `rgb` at (x, y), blended by
+// `op` (kBlend or kAdd) like a picture.
+void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, int x, int y, std::uint32_t rgb,
+                PixelOp op, int amount);
+
+// The pixel operations themselves, shared by every path.
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    if (a == 255) {
+        return s;
+    }
+    if (a == 0) {
+        return d | kOpaqueBlack;
+    }
+    const std::uint32_t na = 255 - a;
+    const std::uint32_t r = (((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * na + 127) / 255;
+    const std::uint32_t g = (((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 127) / 255;
+    const std::uint32_t b = ((s & 0xFF) * a + (d & 0xFF) * na + 127) / 255;
+    return kOpaqueBlack | r << 16 | g << 8 | b;
+}
+
+// weight: alpha * amount, 0..65025.
+inline std::uint32_t AddPixel(std::uint32_t s, std::uint32_t d, std::uint32_t weight) {
+    auto channel = [&](int shift) {
+        const std::uint32_t add = (((s >> shift) & 0xFF) * weight + 32512) / 65025;
+        return std::min<std::uint32_t>(255, ((d >> shift) & 0xFF) + add) << shift;
+    };
+    return kOpaqueBlack | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace kit

@@ -1,0 +1,25 @@
+// Which font files draw text: the face the game asks for when it is
+// installed, else the brush-script stand-in, else any Japanese font, then
+// every other font that covers Japanese, so that a character missing from
+// one font is taken from the next.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// The brush-script face that stands in for the game's Windows face.
+inline constexpr const char* kStandInFace = "衡山毛筆フォント行書";
+
+struct FontFile {
+    std::string path;
+    int index = 0;  // face index inside a collection
+    std::string family;
+};
+
+// The font files in the order they are tried; empty when fontconfig finds
+// no font at all.
+std::vector<FontFile> ResolveFontChain(const std::string& requestedFace);
+
+}  // namespace kit

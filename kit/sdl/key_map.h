@@ -1,0 +1,16 @@
+// Keyboard scan codes: the game reads keys by DirectInput scan code (the
+// published table: Escape 1, Return 28, Z 44, Space 57, arrows 200/203/205/208).
+#pragma once
+
+#include <SDL.h>
+
+namespace kit {
+
+// The SDL scancode of a DirectInput scan code 0..255, or
+// SDL_SCANCODE_UNKNOWN for codes SDL has no key for.
+SDL_Scancode SdlScancodeOf(int directInputCode);
+
+// Fills keys[256] from SDL's keyboard state.
+void ReadSdlKeys(char* keys);
+
+}  // namespace kit

@@ -1,0 +1,18 @@
+// Decoding pictures into pixel buffers and writing buffers as PNG files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/sdl/pixel_buffer.h"
+
+namespace kit {
+
+// The picture at `path` as 0xAARRGGBB pixels, or nullptr with the reason
+// in `error`.
+std::shared_ptr<const PixelBuffer> DecodePicture(const char* path, std::string* error);
+
+// Writes `buffer` as a PNG file; false with the reason in `error`.
+bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error);
+
+}  // namespace kit

@@ -1,0 +1,104 @@
+// The SDL backend's class, for the factory and for tests that look inside.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "kit/backend.h"
+#include "kit/sdl/frame_pacer.h"
+#include "kit/sdl/pixel_buffer.h"
+#include "kit/sdl/sdl_backend.h"
+#include "kit/sdl/sound_bank.h"
+#include "kit/sdl/surface.h"
+#include "kit/sdl/text_renderer.h"
+#include "kit/sdl/window.h"
+
+namespace kit {
+
+class SdlBackend : public Backend {
+  public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    explicit SdlBackend(const SdlOptions& options) : options_(options) {}
+    ~SdlBackend() override { End(); }
+
+    // --- for tests ---
+    SoundBank& Sounds() { return sounds_; }
+    TextRenderer& Text() { return text_; }
+    Window& GameWindow() { return window_; }
+    // The surface behind a handle, nullptr for anything else.
+    Surface* SurfaceOf(int handle);
+
+    // --- Backend ---
+    void SetWindowTitle(const char* text) override;
+    void SetWindowed(int windowed) override { windowed_ = windowed != 0; }
+    int Init() override;
+    void End() override;
+    const char* LastError() override { return lastError_.c_str(); }
+    void SetFontType(int) override {}  // smoothed, no outline: the only type drawn
+    void SetFontFace(const char* face, int charset) override;
+    void SetFontSize(int pixels) override { text_.SetSize(pixels); }
+    int PresentFrame() override;
+    int PumpMessages() override;
+    void ClearTarget() override;
+    int SetDrawTarget(int target) override;
+    int MakeSurface(int width, int height, int alpha) override;
+    int LoadImage(const char* path) override;
+    int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                       int cellHeight, int* handles) override;
+    int DeleteImage(int handle) override;
+    int LoadSound(const char* path, int voices) override;
+    int PlaySound(int handle, int type, int fromStart) override;
+    int StopSound(int handle) override;
+    int DeleteSound(int handle) override;
+    const char* SoundPath(int handle) override;
+    int DrawImage(int x, int y, int handle, int transparent) override;
+    int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
+                          int mirror) override;
+    int SetBlendMode(int mode, int parameter) override;
+    int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
+    int ReadKeyboard(char* keys) override;
+    int Wait(int milliseconds) override;
+    int ReadBackBuffer(std::uint32_t* pixels) override;
+    int SaveBackBufferPng(const char* path) override;
+
+  private:
+    struct Image {
+        ImageView view;                    // a picture or a sheet cell
+        std::unique_ptr<Surface> surface;  // or a surface
+    };
+
+    int DrawPlaced(int handle, const Rect& dest, bool mirror, int transparent);
+    PixelBuffer& TargetPixels();
+    void PollEvents();
+    int NewHandle() { return nextHandle_++; }
+
+    SdlOptions options_;
+    std::string title_;
+    bool windowed_ = true;
+    bool initialised_ = false;
+    bool videoStarted_ = false;
+    bool closed_ = false;
+    bool soundWarned_ = false;
+    std::string lastError_;
+
+    PixelBuffer back_;
+    Window window_;
+    FramePacer pacer_;
+    SoundBank sounds_;
+    TextRenderer text_;
+
+    // Handles count up across Init/End, so a stale handle never names
+    // something loaded later.
+    int nextHandle_ = 1;
+    std::unordered_map<int, Image> images_;
+    int target_ = -2;
+    Surface* targetSurface_ = nullptr;
+    int blendMode_ = 0;
+    int blendAmount_ = 255;
+    PixelBuffer scratch_;  // a surface drawn into itself is copied here first
+};
+
+}  // namespace kit

@@ -1,0 +1,156 @@
+#include "kit/sdl/sound_bank.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+// More voices than this for one sound are not given.
+constexpr int kMaxVoices = 16;
+
+}  // namespace
+
+bool SoundBank::Open(std::string* error) {
+    if (open_) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        *error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(0);
+    channelCount_ = 0;
+    open_ = true;
+    return true;
+}
+
+void SoundBank::Close() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) {
+        Mix_FreeChunk(chunk.chunk);
+    }
+    chunks_.clear();
+    sounds_.clear();
+    freeChannels_.clear();
+    channelCount_ = 0;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+std::vector<int> SoundBank::TakeChannels(int count) {
+    std::vector<int> taken;
+    while (static_cast<int>(taken.size()) < count && !freeChannels_.empty()) {
+        taken.push_back(freeChannels_.back());
+        freeChannels_.pop_back();
+    }
+    if (static_cast<int>(taken.size()) < count) {
+        const int first = channelCount_;
+        channelCount_ += count - static_cast<int>(taken.size());
+        Mix_AllocateChannels(channelCount_);
+        for (int c = first; c < channelCount_; ++c) {
+            taken.push_back(c);
+        }
+    }
+    return taken;
+}
+
+bool SoundBank::Load(int handle, const std::string& path, int voices, std::string* error) {
+    if (!open_) {
+        *error = "no sound device";
+        return false;
+    }
+    auto found = chunks_.find(path);
+    if (found == chunks_.end()) {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (file == nullptr) {
+            *error = SDL_GetError();
+            return false;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+        if (chunk == nullptr) {
+            *error = Mix_GetError();
+            return false;
+        }
+        found = chunks_.emplace(path, Chunk{chunk, 0}).first;
+    }
+    ++found->second.users;
+    Sound& sound = sounds_[handle];
+    sound.path = path;
+    sound.chunk = found->second.chunk;
+    sound.channels = TakeChannels(std::clamp(voices, 1, kMaxVoices));
+    return true;
+}
+
+void SoundBank::Play(int handle, bool loop) {
+    auto found = sounds_.find(handle);
+    if (found == sounds_.end()) {
+        return;
+    }
+    Sound& sound = found->second;
+    // The next voice in turn: playing on it restarts it if it still sounds.
+    const int channel = sound.channels[sound.next];
+    sound.next = (sound.next + 1) % sound.channels.size();
+    Mix_HaltChannel(channel);
+    Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
+    sound.last = channel;
+}
+
+void SoundBank::Stop(int handle) {
+    auto found = sounds_.find(handle);
+    if (found == sounds_.end()) {
+        return;
+    }
+    for (int channel : found->second.channels) {
+        Mix_HaltChannel(channel);
+    }
+}
+
+void SoundBank::Delete(int handle) {
+    auto found = sounds_.find(handle);
+    if (found == sounds_.end()) {
+        return;
+    }
+    Stop(handle);
+    Sound& sound = found->second;
+    freeChannels_.insert(freeChannels_.end(), sound.channels.begin(), sound.channels.end());
+    auto chunk = chunks_.find(sound.path);
+    if (chunk != chunks_.end() && --chunk->second.users == 0) {
+        Mix_FreeChunk(chunk->second.chunk);
+        chunks_.erase(chunk);
+    }
+    sounds_.erase(found);
+}
+
+const char* SoundBank::PathOf(int handle) const {
+    auto found = sounds_.find(handle);
+    return found == sounds_.end() ? nullptr : found->second.path.c_str();
+}
+
+int SoundBank::LastChannel(int handle) const {
+    auto found = sounds_.find(handle);
+    return found == sounds_.end() ? -1 : found->second.last;
+}
+
+std::vector<int> SoundBank::Channels(int handle) const {
+    auto found = sounds_.find(handle);
+    return found == sounds_.end() ? std::vector<int>{} : found->second.channels;
+}
+
+int SoundBank::PlayingVoices(int handle) const {
+    int playing = 0;
+    for (int channel : Channels(handle)) {
+        playing += Mix_Playing(channel) != 0;
+    }
+    return playing;
+}
+
+}  // namespace kit

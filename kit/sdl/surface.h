@@ -1,0 +1,89 @@
+// An off-screen drawable surface.
+//
+// Plain mode: every draw goes straight into the surface's pixels.
+// Fast mode: draws of pictures are recorded as commands instead. When the
+// surface is copied opaque onto another buffer, only the visible part is
+// drawn: the longest run of leading commands that has stayed the same frame
+// after frame (the scenery) is kept rendered in a cache, its visible part is
+// copied, and the commands after it are replayed clipped to the window.
+// Anything else that reads the surface first renders the commands into its
+// pixels ("materialises" it). Both modes give the same pixels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kit/sdl/blit.h"
+#include "kit/sdl/pixel_buffer.h"
+
+namespace kit {
+
+class Surface {
+  public:
+    Surface(int width, int height, bool fast);
+
+    int Width() const { return floor_.width; }
+    int Height() const { return floor_.height; }
+
+    // Marks the start of a new run of drawing into the surface (it became
+    // the draw target).
+    void BeginDrawing();
+    // Draws (or records) a picture into the surface.
+    void Draw(const ImageView& image, const DrawParams& params);
+    // The whole surface black.
+    void Clear();
+    // The surface's pixels, every recorded command applied.
+    PixelBuffer& Pixels();
+    // Copies the surface opaque onto `dst` with its top-left at (x, y).
+    void CopyOpaqueTo(PixelBuffer& dst, int x, int y);
+
+    // For tests: how many leading commands the cache holds and whether it
+    // covers the whole surface.
+    std::size_t CachedCommands() const { return cacheCommands_.size(); }
+    bool CacheCovers() const { return cacheCovers_; }
+
+  private:
+    struct Command {
+        std::shared_ptr<const PixelBuffer> picture;
+        Rect src;
+        DrawParams params;
+        bool opaqueSource = false;
+
+        bool operator==(const Command& o) const {
+            return picture == o.picture && src == o.src && params == o.params;
+        }
+    };
+    static constexpr std::size_t kHistory = 30;
+
+    void Apply(PixelBuffer& dst, const Command& c) const;
+    void ApplyRange(PixelBuffer& dst, std::size_t from, std::size_t to) const;
+    void UpdateCache();
+    void RenderIntoCache(std::size_t from, std::size_t to);
+    void MaterializeBelowSegment();
+    bool CacheServesSegment() const;
+
+    bool fast_;
+    PixelBuffer floor_;
+    // Commands not yet in floor_ (or, while floorStale_, the commands on
+    // top of the cache; pending_[0, cache length) equals the cache's list).
+    std::vector<Command> pending_;
+    std::size_t segmentStart_ = 0;
+    bool floorStale_ = false;
+
+    std::vector<Command> previous_;  // the last copied run of commands
+    bool havePrevious_ = false;
+    std::array<std::size_t, kHistory> history_{};  // leading commands in common, per frame
+    std::size_t historyCount_ = 0;
+    std::size_t historyNext_ = 0;
+
+    PixelBuffer cache_;
+    std::vector<Command> cacheCommands_;
+    std::vector<std::uint8_t> covered_;  // pixels of cache_ that no longer depend on what was below
+    std::size_t coveredCount_ = 0;
+    bool cacheCovers_ = false;
+};
+
+}  // namespace kit
