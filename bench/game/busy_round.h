@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/s_game.h"
+
+// The busiest frame a round can have: 30 passers-by and 500 coins in and
+// around the view, the warning showing, the hero charging and punching. The
+// state is saved so that every timed frame starts from the same place.
+class BusyRound {
+  public:
+    explicit BusyRound(S_Game& game);
+    // Puts the round back to the saved state.
+    void Restore();
+
+  private:
+    S_Game& game;
+    Passerby passersby[S_Game::kPasserbyCount];
+    Coin coins[S_Game::kCoinCount];
+};
