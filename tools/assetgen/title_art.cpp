@@ -116,12 +116,12 @@ Image TitleHero() {
     for (int k = 0; k < 3; ++k)
         a.FillRect(30 + k * 5, 54, 1, 6, skin.dark);  // knuckles
     // Punching arm thrust at the viewer: big foreshortened fist.
-    a.ShadeCapsule(80, 70, 76, 92, 8.5f, pal::kGi);
-    a.ShadeEllipse(70, 98, 15, 14, skin);
-    a.ShadeCapsule(60, 104, 80, 104, 3.5f, pal::kRed);
+    a.ShadeCapsule(80, 68, 76, 80, 8.5f, pal::kGi);
+    a.ShadeEllipse(70, 84, 15, 14, skin);
+    a.ShadeCapsule(60, 90, 80, 90, 3.5f, pal::kRed);
     for (int k = 0; k < 4; ++k)
-        a.FillRect(60 + k * 6, 88, 1, 8, skin.dark);
-    a.FillRect(58, 94, 24, 1, skin.dark);
+        a.FillRect(60 + k * 6, 74, 1, 8, skin.dark);
+    a.FillRect(58, 80, 24, 1, skin.dark);
     // Head.
     a.ShadeEllipse(50, 31, 23, 24, pal::kHairBlack);
     a.ShadeEllipse(50, 37, 19, 19, skin);
@@ -153,7 +153,11 @@ Image TitleHero() {
     a.FillRect(60, 45, 7, 4, pal::kWhite);
     a.FillRect(60, 46, 7, 1, Hex(0xe0d0c0));
     a.Outline(pal::kInk);
-    return a.Upscale(3);
+    // Empty rows on top keep the head clear of the logo when the title
+    // centres the picture low on the right; the waist runs off the screen.
+    Image framed(100, 164);
+    framed.Blit(a, 0, 30);
+    return framed.Upscale(3);
 }
 
 }  // namespace assetgen
