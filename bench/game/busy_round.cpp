@@ -21,14 +21,28 @@ void SpotAroundHero(int i, int count, double gap, float* x, float* y) {
     *y = static_cast<float>(kHeroY + std::sin(turn) * distance);
 }
 
+// A spot anywhere on the field, away from the hero, from a running index.
+void SpotOnField(int i, float* x, float* y) {
+    *x = static_cast<float>(24 + (i * 397) % 1232);
+    *y = static_cast<float>(24 + (i * 211) % 912);
+    if (std::abs(*x - kHeroX) < 120 && std::abs(*y - kHeroY) < 120) {
+        *x += 240;
+    }
+}
+
 }  // namespace
 
-BusyRound::BusyRound(S_Game& g) : game(g) {
+BusyRound::BusyRound(S_Game& g, Crowd crowd) : game(g) {
+    const bool inView = crowd == Crowd::InView;
     for (int i = 0; i < S_Game::kPasserbyCount; ++i) {
         Passerby& p = game.passersby[i];
         p = Passerby{};
         p.active = true;
-        SpotAroundHero(i, S_Game::kPasserbyCount, 90.0, &p.x, &p.y);
+        if (inView) {
+            SpotAroundHero(i, S_Game::kPasserbyCount, 90.0, &p.x, &p.y);
+        } else {
+            SpotOnField(i * 17, &p.x, &p.y);
+        }
         p.radius = 32.0f;
         p.kind = i % 2;
         p.hp = 5;
@@ -40,7 +54,11 @@ BusyRound::BusyRound(S_Game& g) : game(g) {
         Coin& c = game.coins[i];
         c = Coin{};
         c.active = true;
-        SpotAroundHero(i, S_Game::kCoinCount, 110.0, &c.x, &c.y);
+        if (inView) {
+            SpotAroundHero(i, S_Game::kCoinCount, 110.0, &c.x, &c.y);
+        } else {
+            SpotOnField(i, &c.x, &c.y);
+        }
         c.radius = 16;
         c.age = 10 + i;
         c.anim = i;

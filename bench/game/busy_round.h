@@ -7,7 +7,10 @@
 // state is saved so that every timed frame starts from the same place.
 class BusyRound {
   public:
-    explicit BusyRound(S_Game& game);
+    // Where the crowd stands: all around the hero in the view, or spread
+    // over the whole field as a long round leaves it.
+    enum class Crowd { InView, AllOverTheField };
+    BusyRound(S_Game& game, Crowd crowd);
     // Puts the round back to the saved state.
     void Restore();
 

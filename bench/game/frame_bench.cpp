@@ -43,12 +43,12 @@ void StopKit() {
 }
 
 // Times clear + Update + Draw + present from the same busy state each time.
-void TimeGameFrames(benchmark::State& state) {
+void TimeGameFrames(benchmark::State& state, BusyRound::Crowd crowd) {
     NoChanges changes;
     kit::SeedRandom(3);
     S_Game game(&changes);
     game.Initialize();
-    BusyRound busy(game);
+    BusyRound busy(game, crowd);
     for (auto _ : state) {
         busy.Restore();
         const auto start = std::chrono::steady_clock::now();
@@ -75,11 +75,11 @@ void TimeBareFrames(benchmark::State& state) {
     kit::DeleteImage(view);
 }
 
-void RecordingGameFrame(benchmark::State& state) {
+void RecordingGameFrame(benchmark::State& state, BusyRound::Crowd crowd) {
     kit::RecordingBackend backend;
     backend.SetLogging(false);
     if (StartKit(backend, state)) {
-        TimeGameFrames(state);
+        TimeGameFrames(state, crowd);
         StopKit();
     }
 }
@@ -93,10 +93,10 @@ void RecordingBareFrame(benchmark::State& state) {
     }
 }
 
-void SdlGameFrame(benchmark::State& state, bool fast) {
+void SdlGameFrame(benchmark::State& state, bool fast, BusyRound::Crowd crowd) {
     auto backend = kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true, .fastSurfaces = fast});
     if (StartKit(*backend, state)) {
-        TimeGameFrames(state);
+        TimeGameFrames(state, crowd);
         StopKit();
     }
 }
@@ -111,10 +111,28 @@ void SdlBareFrame(benchmark::State& state) {
 
 }  // namespace
 
+constexpr auto kInView = BusyRound::Crowd::InView;
+constexpr auto kSpread = BusyRound::Crowd::AllOverTheField;
+
 BENCHMARK(RecordingBareFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(RecordingGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RecordingGameFrame, in_view, kInView)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RecordingGameFrame, spread, kSpread)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlBareFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SdlGameFrame, fast, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SdlGameFrame, plain, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SdlGameFrame, fast_in_view, true, kInView)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SdlGameFrame, fast_spread, true, kSpread)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SdlGameFrame, plain_in_view, false, kInView)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SdlGameFrame, plain_spread, false, kSpread)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
