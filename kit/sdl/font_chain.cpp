@@ -13,8 +13,8 @@ FontFile Describe(FcPattern* font) {
     if (FcPatternGetString(font, FC_FILE, 0, &value) == FcResultMatch) {
         file.path = reinterpret_cast<const char*>(value);
     }
-    if (FcPatternGetString(font, FC_FAMILY, 0, &value) == FcResultMatch) {
-        file.family = reinterpret_cast<const char*>(value);
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        file.families.emplace_back(reinterpret_cast<const char*>(value));
     }
     int index = 0;
     if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) {
@@ -97,17 +97,29 @@ void AddSorted(FcConfig* config, std::vector<FontFile>& chain, const char* lang)
 
 }  // namespace
 
+namespace {
+bool fontConfigStarted = false;
+}  // namespace
+
 std::vector<FontFile> ResolveFontChain(const std::string& requestedFace) {
     std::vector<FontFile> chain;
     if (FcInit() == FcFalse) {
         return chain;
     }
+    fontConfigStarted = true;
     FcConfig* config = FcConfigGetCurrent();
     AddFamily(config, chain, requestedFace);
     AddFamily(config, chain, kStandInFace);
     AddSorted(config, chain, "ja");
     AddSorted(config, chain, nullptr);
     return chain;
+}
+
+void ReleaseFontConfig() {
+    if (fontConfigStarted) {
+        FcFini();
+        fontConfigStarted = false;
+    }
 }
 
 }  // namespace kit

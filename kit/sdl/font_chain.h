@@ -14,12 +14,16 @@ inline constexpr const char* kStandInFace = "衡山毛筆フォント行書";
 
 struct FontFile {
     std::string path;
-    int index = 0;  // face index inside a collection
-    std::string family;
+    int index = 0;                      // face index inside a collection
+    std::vector<std::string> families;  // every name of the face
 };
 
 // The font files in the order they are tried; empty when fontconfig finds
 // no font at all.
 std::vector<FontFile> ResolveFontChain(const std::string& requestedFace);
+
+// Frees what fontconfig keeps after ResolveFontChain (it starts again on
+// the next call).
+void ReleaseFontConfig();
 
 }  // namespace kit

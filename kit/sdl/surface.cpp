@@ -185,6 +185,7 @@ void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_));
     segmentStart_ = 0;
     floorStale_ = true;
+    ++cachedCopies_;
     if (visible.Empty()) {
         return;
     }

@@ -44,6 +44,8 @@ class Surface {
     // covers the whole surface.
     std::size_t CachedCommands() const { return cacheCommands_.size(); }
     bool CacheCovers() const { return cacheCovers_; }
+    // For tests: how many copies were served from the cache.
+    std::size_t CachedCopies() const { return cachedCopies_; }
 
   private:
     struct Command {
@@ -84,6 +86,7 @@ class Surface {
     std::vector<std::uint8_t> covered_;  // pixels of cache_ that no longer depend on what was below
     std::size_t coveredCount_ = 0;
     bool cacheCovers_ = false;
+    std::size_t cachedCopies_ = 0;
 };
 
 }  // namespace kit

@@ -56,6 +56,9 @@ void TextRenderer::Close() {
     sizes_.clear();
     glyphs_.clear();
     chain_.clear();
+    if (resolved_) {
+        ReleaseFontConfig();
+    }
     resolved_ = false;
 }
 
@@ -71,9 +74,9 @@ void TextRenderer::Resolve() {
     }
 }
 
-std::string TextRenderer::PrimaryFamily() {
+std::vector<std::string> TextRenderer::PrimaryFamilies() {
     Resolve();
-    return chain_.empty() ? std::string() : chain_.front().family;
+    return chain_.empty() ? std::vector<std::string>{} : chain_.front().families;
 }
 
 TextRenderer::SizedFonts& TextRenderer::FontsFor(int size) {

@@ -38,8 +38,8 @@ class TextRenderer {
     // Whether some font of the chain has a glyph for `codePoint` (at the
     // current size).
     bool Provides(char32_t codePoint);
-    // The family of the first font of the chain, "" when there is none.
-    std::string PrimaryFamily();
+    // The family names of the first font of the chain (none without fonts).
+    std::vector<std::string> PrimaryFamilies();
 
     // Closes every font and forgets every glyph.
     void Close();
