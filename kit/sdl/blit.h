@@ -49,11 +49,15 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
     if (a == 0) {
         return d | kOpaqueBlack;
     }
+    // Red and blue in one word, green in another: each lane is
+    // round((s * a + d * (255 - a)) / 255), computed exactly as
+    // (v + 128 + ((v + 128) >> 8)) >> 8 without carries between lanes.
     const std::uint32_t na = 255 - a;
-    const std::uint32_t r = (((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * na + 127) / 255;
-    const std::uint32_t g = (((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 127) / 255;
-    const std::uint32_t b = ((s & 0xFF) * a + (d & 0xFF) * na + 127) / 255;
-    return kOpaqueBlack | r << 16 | g << 8 | b;
+    std::uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * na + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    std::uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 0x80;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    return kOpaqueBlack | rb | g << 8;
 }
 
 // weight: alpha * amount, 0..65025.
