@@ -48,6 +48,25 @@ class DummyAudioDriver {
     std::string old_;
 };
 
+// Why a window cannot be had, or "" when it can. Without a display SDL
+// quietly picks its invisible "offscreen" driver, and the game would run on
+// where nobody sees it; only an explicit SDL_VIDEODRIVER may choose that.
+std::string NoDisplayReason() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        return "";
+    }
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        return "no display (DISPLAY is not set)";
+    }
+    return "";
+}
+
+bool InvisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) {
@@ -76,8 +95,18 @@ int SdlBackend::Init() {
     const bool windowed = !options_.offscreen;
     if (windowed) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        lastError_ = NoDisplayReason();
+        if (!lastError_.empty()) {
+            return -1;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             lastError_ = std::string("no display (") + SDL_GetError() + ")";
+            return -1;
+        }
+        if (InvisibleVideoDriver()) {
+            lastError_ = std::string("no display (only SDL's ") + SDL_GetCurrentVideoDriver() +
+                         " video driver started)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return -1;
         }
         videoStarted_ = true;
