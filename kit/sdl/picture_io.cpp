@@ -2,46 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "kit/sdl/quiet_stderr.h"
+
 namespace kit {
-namespace {
-
-// The PNG decoder prints its own complaint about a damaged file on standard
-// error; the kit reports the failure itself in one line, so the decoder's
-// output is sent nowhere while it runs.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && sink >= 0) {
-            dup2(sink, STDERR_FILENO);
-        }
-        if (sink >= 0) {
-            close(sink);
-        }
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
-
-}  // namespace
 
 std::shared_ptr<const PixelBuffer> DecodePicture(const char* path, std::string* error) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");

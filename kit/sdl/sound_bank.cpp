@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/sdl/quiet_stderr.h"
+
 namespace kit {
 namespace {
 
@@ -14,6 +16,7 @@ bool SoundBank::Open(std::string* error) {
     if (open_) {
         return true;
     }
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
         return false;
