@@ -61,11 +61,6 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-// fontconfig keeps a few bytes of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 class AllocationTest : public GameTest {

@@ -19,12 +19,6 @@
 #include "kit/sdl/sdl_backend.h"
 #include "tests/game/png_writer.h"
 
-// fontconfig keeps a few bytes of its own until the process ends; they are
-// not the game's, nor the kit's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
