@@ -4,12 +4,13 @@
 #   make bench   build and run the benchmarks
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/
+#   make package build a Debian package of the release build
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: play test bench fuzz assets release debug format
+.PHONY: play test bench fuzz assets package release debug format
 
 play: release
 	./$(RELEASE)/doromoka
@@ -44,6 +45,9 @@ assets:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target assetgen
 	./$(RELEASE)/tools/assetgen/assetgen File
+
+package: release
+	cd $(RELEASE) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
