@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh virtual display: starts Xvfb on a display number
+# that no other server uses (Xvfb picks it itself), exports DISPLAY, runs the
+# command and stops that Xvfb again, whatever happens. Exits with the
+# command's status.
+#
+#   scripts/with-xvfb.sh COMMAND [ARG]...
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: with-xvfb.sh COMMAND [ARG]..." >&2
+    exit 2
+fi
+if ! command -v Xvfb >/dev/null; then
+    echo "with-xvfb.sh: Xvfb is not installed (scripts/deps.sh --test installs it)" >&2
+    exit 2
+fi
+
+number_file=$(mktemp)
+xvfb_log=$(mktemp)
+xvfb_pid=
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -f "$number_file" "$xvfb_log"
+}
+trap stop_xvfb EXIT
+
+# -displayfd makes Xvfb choose a free display and write its number once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$xvfb_log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$number_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$number_file" ]; then
+    echo "with-xvfb.sh: Xvfb did not start:" >&2
+    cat "$xvfb_log" >&2
+    exit 2
+fi
+export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+
+"$@"
+status=$?
+exit $status

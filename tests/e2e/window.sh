@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The real game in a real window on a virtual display, driven by real key
+# events: the title shows, Z leads to the opening's light-blue crawl, Z to
+# the field with the white clock in the top-right corner, the arrow keys move
+# the view, and closing the window ends the program with status 0 within a
+# second. The game says nothing on standard error and writes nothing into
+# $HOME.
+#
+#   window.sh GAME CLOSE_WINDOW SHOT_FOLDER   (run under scripts/with-xvfb.sh)
+set -uo pipefail
+game=$1
+close_window=$2
+shots=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/pixels.sh"
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    if [ -n "$game_pid" ] && running "$game_pid"; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+rm -rf "$shots"
+mkdir -p "$shots" "$work/home"
+
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
+    echo "screenshots in $shots"
+    exit 1
+}
+
+# Holds a key down for a tenth of a second: the game reads the keyboard's
+# state once a frame, so a press must span a few frames.
+press() {
+    xdotool keydown --window "$window" "$@"
+    sleep 0.1
+    xdotool keyup --window "$window" "$@"
+}
+# Whether the process runs (a zombie that has ended but is not yet reaped
+# does not count).
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+shot() {
+    import -window "$window" "$shots/$1.png" || fail "cannot take the screenshot $1"
+    echo "$shots/$1.png"
+}
+
+HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" 2>"$work/said" &
+game_pid=$!
+
+# Start-up under the sanitizers takes a few seconds.
+window=
+for _ in $(seq 200); do
+    # xdotool's search cannot match a UTF-8 caption: find the window by its
+    # class, then read the caption.
+    window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    running "$game_pid" || fail "the game ended before its window showed"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window within 20 s"
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
+xdotool windowfocus "$window" 2>/dev/null
+
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = "640x480" ] || fail "the window is $size, not 640x480"
+
+# await NAME CHECK: takes screenshots NAME.png until CHECK NAME.png passes,
+# for up to 15 s (loading under the sanitizers is slow); fails with CHECK's
+# last word otherwise.
+await() {
+    local name=$1 check=$2 said
+    for _ in $(seq 30); do
+        shot "$name" >/dev/null
+        said=$("$check" "$shots/$name.png") && return 0
+        sleep 0.5
+    done
+    fail "$said"
+}
+
+# Title: the logo and the character art on black.
+title_shows() {
+    local lit
+    lit=$(count_lit "$1")
+    [ "$lit" -gt 2000 ] || { echo "the title shows only $lit lit pixels"; return 1; }
+}
+await title title_shows
+
+# Z: the opening, light-blue text (125, 125, 255), smoothed at its edges.
+opening_shows() {
+    local blue
+    blue=$(count_near "$1" "rgb(125,125,255)" 12%)
+    [ "$blue" -gt 300 ] || { echo "the opening shows only $blue light-blue pixels"; return 1; }
+}
+press z
+await opening opening_shows
+
+# Z: the round, the field over most of the window and the white clock at the
+# top right.
+field_shows() {
+    local lit white
+    lit=$(count_lit "$1")
+    [ "$lit" -gt 200000 ] || { echo "the field lights only $lit of 307200 pixels"; return 1; }
+    white=$(count_near "$1" white 8% 90x25+550+0)
+    [ "$white" -gt 20 ] || { echo "no white clock in the top-right corner"; return 1; }
+}
+press z
+await field field_shows
+field="$shots/field.png"
+
+# Arrow keys: a second of Right and Down carries the hero 360 pixels down
+# and right, and the view follows him. A second without keys is the yardstick
+# for what moves by itself (passers-by, the clock).
+sleep 1
+still=$(shot still)
+changed_by_itself=$(count_changed "$field" "$still")
+xdotool keydown --window "$window" Right Down
+sleep 1
+xdotool keyup --window "$window" Right Down
+sleep 0.2
+moved=$(shot moved)
+changed_by_keys=$(count_changed "$still" "$moved")
+echo "pixels changed in a second: $changed_by_itself by themselves, $changed_by_keys with Right+Down"
+[ "$changed_by_keys" -gt 100000 ] && [ "$changed_by_keys" -gt $((2 * changed_by_itself)) ] ||
+    fail "the arrow keys did not move the view"
+
+# Closing the window ends the program, with status 0, within a second.
+"$close_window" "$window" || fail "could not ask the window to close"
+ended=
+for _ in $(seq 10); do
+    sleep 0.1
+    if ! running "$game_pid"; then
+        ended=yes
+        break
+    fi
+done
+[ -n "$ended" ] || fail "the game still runs a second after its window was closed"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+[ ! -s "$work/said" ] || fail "the game wrote to standard error"
+[ -z "$(ls -A "$work/home")" ] || fail "the game wrote into \$HOME: $(cd "$work/home" && find . | head)"
+echo "ok: title, opening, field, moving view, close with status 0"

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Breaks asset files in a copy of the data folder and plays a full cycle of
+# scenes from it in doromoka-sim: the run must end with status 0, without a
+# sanitizer report, pass through every scene and name each broken file in a
+# line of its own on standard error. Lines that libraries print there besides
+# (libpng, mpg123) are shown as a note.
+#
+#   broken_assets.sh SIM SOURCE_ROOT KIND WHICH
+#
+# KIND   missing   the file is not there
+#        empty     the file has no bytes
+#        truncated a picture is cut off after half its bytes, a sound after
+#                  its first 100 (a sound cut after some whole frames is
+#                  merely a shorter sound, and plays)
+#        random    the file is replaced by as many random bytes
+#        corrupt   the file keeps its first 64 bytes (signature and header)
+#                  and the rest is random
+#        small     a valid 16 x 16 picture in place of a sheet
+#        short     a valid picture one pixel narrower than its sheet needs
+#        nofolder  there is no File/ folder at all (WHICH is ignored)
+# WHICH  all       every file of the catalogue the kind applies to
+#        PATH      that one file, e.g. "File/Graph/coin.png"
+set -uo pipefail
+sim=$1
+source_root=$2
+kind=$3
+which=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/catalogue.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/game"
+if [ "$kind" != nofolder ]; then
+    if [ ! -f "$source_root/File/Graph/coin.png" ]; then
+        echo "no pictures under $source_root/File (run make assets)"
+        exit 1
+    fi
+    cp -r "$source_root/File" "$work/game/File"
+fi
+
+random_bytes() {  # COUNT SEED
+    LC_ALL=C awk -v n="$1" -v seed="$2" \
+        'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'
+}
+
+# break_file PATH SHEET: breaks one file the way KIND says; false when the
+# kind does not apply to it.
+break_file() {
+    local path=$1 sheet=$2
+    local file="$work/game/$path"
+    local size
+    size=$(stat -c %s "$file")
+    case $kind in
+        missing) rm "$file" ;;
+        empty) : >"$file" ;;
+        truncated)
+            if [[ $path == *.png ]]; then
+                truncate -s $((size / 2)) "$file"
+            else
+                truncate -s 100 "$file"
+            fi
+            ;;
+        random) random_bytes "$size" "$size" >"$file" ;;
+        corrupt)
+            head -c 64 "$file" >"$work/head"
+            random_bytes $((size > 64 ? size - 64 : 0)) "$size" | cat "$work/head" - >"$file"
+            ;;
+        small | short)
+            [ "$sheet" != "-" ] || return 1
+            local width=16 height=16
+            if [ "$kind" = short ]; then
+                width=$((${sheet% *} - 1))
+                height=${sheet#* }
+            fi
+            convert -size "${width}x${height}" xc:'rgba(200,60,40,255)' "PNG32:$file" || exit 1
+            ;;
+        *)
+            echo "unknown kind $kind"
+            exit 2
+            ;;
+    esac
+}
+
+broken=()
+if [ "$kind" != nofolder ]; then
+    for ((i = 0; i < ${#catalogue[@]}; i += 2)); do
+        path=${catalogue[i]}
+        sheet=${catalogue[i + 1]}
+        [ "$which" = all ] || [ "$which" = "$path" ] || continue
+        break_file "$path" "$sheet" && broken+=("$path")
+    done
+    if [ ${#broken[@]} -eq 0 ]; then
+        echo "nothing to break: $kind $which"
+        exit 2
+    fi
+fi
+
+cycle_keys >"$work/keys"
+(cd "$work/game" && "$sim" --frames "$cycle_frames" --keys "$work/keys" \
+    --trace "$work/trace" 2>"$work/said")
+status=$?
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+[ "$status" -eq 0 ] || fail "doromoka-sim ended with status $status"
+report=$(sanitizer_report "$work/said")
+[ -z "$report" ] || fail "sanitizer report: $report"
+road=$(scene_road "$work/trace")
+case $road in
+    "Start Opening Game Result Start" | "Start Opening Game Result2 Start") ;;
+    *) fail "the cycle went: $road" ;;
+esac
+for path in "${broken[@]}"; do
+    grep '^doromoka: ' "$work/said" | grep -qF -- "$path" ||
+        fail "$path is not named on standard error"
+done
+if [ "$kind" = nofolder ]; then
+    grep -q "no File/ folder" "$work/said" || fail "the missing File/ folder is not named"
+fi
+strays=$(grep -v '^doromoka: ' "$work/said" | sort | uniq -c | head -n 5)
+[ -z "$strays" ] || printf 'note: lines on standard error not of the game'"'"'s own:\n%s\n' "$strays"
+
+if [ "$failures" -ne 0 ]; then
+    echo "standard error was:"
+    head -n 60 "$work/said"
+    exit 1
+fi
+echo "ok: $kind $which: ${#broken[@]} broken files, the cycle went $road"
