@@ -1,5 +1,6 @@
 #include "kit/sdl/blit.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace kit {
@@ -16,6 +17,31 @@ bool AllOpaque(const PixelBuffer& picture, const Rect& rect) {
     return true;
 }
 
+AlphaRuns FindAlphaRuns(const PixelBuffer& picture, const Rect& rect) {
+    AlphaRuns found;
+    found.rowStart.reserve(static_cast<std::size_t>(rect.h) + 1);
+    for (int y = 0; y < rect.h; ++y) {
+        found.rowStart.push_back(static_cast<std::uint32_t>(found.runs.size()));
+        const std::uint32_t* row = picture.Row(rect.y + y) + rect.x;
+        auto alpha = [&](int x) { return row[x] >> 24; };
+        int x = 0;
+        while (x < rect.w) {
+            if (alpha(x) == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = alpha(x) == 255;
+            const int start = x;
+            while (x < rect.w && alpha(x) != 0 && (alpha(x) == 255) == opaque) {
+                ++x;
+            }
+            found.runs.push_back(AlphaRun{start, x, opaque});
+        }
+    }
+    found.rowStart.push_back(static_cast<std::uint32_t>(found.runs.size()));
+    return found;
+}
+
 namespace {
 
 // Source index for destination index i of a run of `dstLen` pixels showing
@@ -27,6 +53,45 @@ inline int SourceIndex(int i, int srcLen, int dstLen) {
     return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * srcLen /
                             (2 * static_cast<std::int64_t>(dstLen)));
 }
+
+// The first destination index whose source index (above) is at least j.
+inline int FirstDestIndex(int j, int srcLen, int dstLen) {
+    const std::int64_t num = 2 * static_cast<std::int64_t>(j) * dstLen - srcLen;
+    if (num <= 0) {
+        return 0;
+    }
+    const std::int64_t den = 2 * static_cast<std::int64_t>(srcLen);
+    return static_cast<int>((num + den - 1) / den);
+}
+
+// SourceIndex for consecutive destination indices, stepped without dividing.
+class SourceWalk {
+  public:
+    SourceWalk(int i, int srcLen, int dstLen) : den_(2 * static_cast<std::int64_t>(dstLen)) {
+        const std::int64_t num = (2 * static_cast<std::int64_t>(i) + 1) * srcLen;
+        index_ = num / den_;
+        rest_ = num % den_;
+        const std::int64_t step = 2 * static_cast<std::int64_t>(srcLen);
+        whole_ = step / den_;
+        part_ = step % den_;
+    }
+    int Index() const { return static_cast<int>(index_); }
+    void Next() {
+        index_ += whole_;
+        rest_ += part_;
+        if (rest_ >= den_) {
+            rest_ -= den_;
+            ++index_;
+        }
+    }
+
+  private:
+    std::int64_t den_;
+    std::int64_t index_ = 0;
+    std::int64_t rest_ = 0;
+    std::int64_t whole_ = 0;
+    std::int64_t part_ = 0;
+};
 
 struct CopyOp {
     std::uint32_t operator()(std::uint32_t s, std::uint32_t) const { return s | kOpaqueBlack; }
@@ -43,37 +108,114 @@ struct AddOp {
     }
 };
 
+// Whether `op` leaves a destination pixel as it was under a source pixel of
+// alpha 0. Every buffer drawn into is opaque, so BlendPixel's d | opaque is d.
+template <typename Op>
+bool SkipsClear(const Op& op) {
+    if constexpr (std::is_same_v<Op, BlendOp>) {
+        return true;
+    } else if constexpr (std::is_same_v<Op, AddOp>) {
+        return op.useAlpha;
+    } else {
+        return false;
+    }
+}
+
+// Copies n pixels in blocks of four (the last block may overlap the one
+// before), which suits the short runs of sprites better than a call.
+inline void CopyPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = s[i];
+        }
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::memcpy(d + i, s + i, 4 * sizeof(std::uint32_t));
+    }
+    if (i < n) {
+        std::memcpy(d + n - 4, s + n - 4, 4 * sizeof(std::uint32_t));
+    }
+}
+
+// One row of an unscaled draw by runs: picture columns [first, last) of the
+// rectangle's row `in` land on out[0, last - first).
+template <typename Op>
+void StraightRowByRuns(std::uint32_t* out, const std::uint32_t* in, const AlphaRun* run,
+                       const AlphaRun* end, int first, int last, Op op) {
+    for (; run != end && run->start < last; ++run) {
+        const int from = std::max(run->start, first);
+        const int to = std::min(run->end, last);
+        if (from >= to) {
+            continue;
+        }
+        if (run->opaque && std::is_same_v<Op, BlendOp>) {
+            CopyPixels(out + (from - first), in + from, to - from);
+            continue;
+        }
+        for (int x = from; x < to; ++x) {
+            out[x - first] = op(in[x], out[x - first]);
+        }
+    }
+}
+
+// One row of a scaled, unmirrored draw by runs: destination column x (of
+// [x0, x1)) shows column SourceIndex(x - dest.x) of the rectangle's row `in`.
+template <typename Op>
+void ScaledRowByRuns(std::uint32_t* out, const std::uint32_t* in, const AlphaRun* run,
+                     const AlphaRun* end, int x0, int x1, const Rect& src, const Rect& dest,
+                     Op op) {
+    for (; run != end; ++run) {
+        const int from = std::max(dest.x + FirstDestIndex(run->start, src.w, dest.w), x0);
+        const int to = std::min(dest.x + FirstDestIndex(run->end, src.w, dest.w), x1);
+        if (from >= x1) {
+            return;
+        }
+        SourceWalk walk(from - dest.x, src.w, dest.w);
+        for (int x = from; x < to; ++x, walk.Next()) {
+            if (run->opaque && std::is_same_v<Op, BlendOp>) {
+                out[x] = in[walk.Index()];
+            } else {
+                out[x] = op(in[walk.Index()], out[x]);
+            }
+        }
+    }
+}
+
 template <typename Op>
 void BlitRows(PixelBuffer& dst, const Rect& area, const PixelBuffer& picture, const Rect& src,
-              const Rect& dest, bool mirror, Op op) {
+              const Rect& dest, bool mirror, const AlphaRuns* runs, Op op) {
     const bool straight = dest.w == src.w && !mirror;
+    const bool byRuns = runs != nullptr && !mirror && SkipsClear(op);
+    // The rectangle's columns shown by an unscaled row of the area.
+    const int first = area.x - dest.x;
+    const int last = first + area.w;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        const int sy = src.y + SourceIndex(y - dest.y, src.h, dest.h);
-        const std::uint32_t* in = picture.Row(sy) + src.x;
+        const int row = SourceIndex(y - dest.y, src.h, dest.h);
+        const std::uint32_t* in = picture.Row(src.y + row) + src.x;
         std::uint32_t* out = dst.Row(y);
-        if (straight) {
-            const std::uint32_t* from = in + (area.x - dest.x);
-            std::uint32_t* to = out + area.x;
-            for (int i = 0; i < area.w; ++i) {
-                if constexpr (std::is_same_v<Op, BlendOp>) {
-                    const std::uint32_t s = from[i];
-                    const std::uint32_t a = s >> 24;
-                    if (a == 255) {
-                        to[i] = s;
-                    } else if (a != 0) {
-                        to[i] = BlendPixel(s, to[i]);
-                    }
-                } else {
-                    to[i] = op(from[i], to[i]);
-                }
+        if (byRuns) {
+            const AlphaRun* run = runs->runs.data() + runs->rowStart[row];
+            const AlphaRun* end = runs->runs.data() + runs->rowStart[row + 1];
+            if (straight) {
+                StraightRowByRuns(out + area.x, in, run, end, first, last, op);
+            } else {
+                ScaledRowByRuns(out, in, run, end, area.x, area.x + area.w, src, dest, op);
             }
             continue;
         }
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            int sx = SourceIndex(x - dest.x, src.w, dest.w);
-            if (mirror) {
-                sx = src.w - 1 - sx;
+        if (straight) {
+            const std::uint32_t* from = in + first;
+            std::uint32_t* to = out + area.x;
+            for (int i = 0; i < area.w; ++i) {
+                to[i] = op(from[i], to[i]);
             }
+            continue;
+        }
+        SourceWalk walk(area.x - dest.x, src.w, dest.w);
+        for (int x = area.x; x < area.x + area.w; ++x, walk.Next()) {
+            const int sx = mirror ? src.w - 1 - walk.Index() : walk.Index();
             out[x] = op(in[sx], out[x]);
         }
     }
@@ -82,7 +224,7 @@ void BlitRows(PixelBuffer& dst, const Rect& area, const PixelBuffer& picture, co
 }  // namespace
 
 void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const Rect& src,
-          const DrawParams& params, int offsetX, int offsetY) {
+          const DrawParams& params, int offsetX, int offsetY, const AlphaRuns* runs) {
     if (src.Empty() || params.dest.Empty()) {
         return;
     }
@@ -93,50 +235,50 @@ void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const 
     }
     switch (params.op) {
         case PixelOp::kCopy:
-            if (dest.w == src.w && !params.mirror) {
-                // Rows of a straight copy are contiguous on both sides.
-                for (int y = area.y; y < area.y + area.h; ++y) {
-                    const int sy = src.y + SourceIndex(y - dest.y, src.h, dest.h);
-                    const std::uint32_t* from = picture.Row(sy) + src.x + (area.x - dest.x);
-                    std::uint32_t* to = dst.Row(y) + area.x;
-                    for (int i = 0; i < area.w; ++i) {
-                        to[i] = from[i] | kOpaqueBlack;
-                    }
-                }
-                return;
-            }
-            BlitRows(dst, area, picture, src, dest, params.mirror, CopyOp{});
+            BlitRows(dst, area, picture, src, dest, params.mirror, nullptr, CopyOp{});
             return;
         case PixelOp::kBlend:
-            BlitRows(dst, area, picture, src, dest, params.mirror, BlendOp{});
+            BlitRows(dst, area, picture, src, dest, params.mirror, runs, BlendOp{});
             return;
         case PixelOp::kAdd:
-            BlitRows(dst, area, picture, src, dest, params.mirror,
+            BlitRows(dst, area, picture, src, dest, params.mirror, runs,
                      AddOp{static_cast<std::uint32_t>(std::clamp(params.amount, 0, 255)),
                            params.useAlpha});
             return;
     }
 }
 
-void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, int x, int y, std::uint32_t rgb,
-                PixelOp op, int amount) {
+void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, const AlphaRuns& runs, int x, int y,
+                std::uint32_t rgb, PixelOp op, int amount) {
     const Rect area = Intersect(Rect{x, y, glyph.width, glyph.height}, dst.Bounds());
     if (area.Empty()) {
         return;
     }
     rgb &= 0xFFFFFFu;
     const std::uint32_t weightScale = static_cast<std::uint32_t>(std::clamp(amount, 0, 255));
+    auto tint = [&](std::uint32_t a, std::uint32_t d) {
+        const std::uint32_t s = a << 24 | rgb;
+        return op == PixelOp::kAdd ? AddPixel(s, d, a * weightScale) : BlendPixel(s, d);
+    };
+    const int left = area.x - x;  // the glyph columns drawn: [left, left + area.w)
     for (int row = area.y; row < area.y + area.h; ++row) {
-        const std::uint32_t* in = glyph.Row(row - y) + (area.x - x);
+        const int gy = row - y;
+        const std::uint32_t* in = glyph.Row(gy) + left;
         std::uint32_t* out = dst.Row(row) + area.x;
-        for (int i = 0; i < area.w; ++i) {
-            const std::uint32_t a = in[i] >> 24;
-            if (a == 0) {
+        const AlphaRun* end = runs.runs.data() + runs.rowStart[gy + 1];
+        for (const AlphaRun* run = runs.runs.data() + runs.rowStart[gy]; run != end; ++run) {
+            const int from = std::max(run->start - left, 0);
+            const int to = std::min(run->end - left, area.w);
+            if (from >= to) {
                 continue;
             }
-            const std::uint32_t s = a << 24 | rgb;
-            out[i] =
-                op == PixelOp::kAdd ? AddPixel(s, out[i], a * weightScale) : BlendPixel(s, out[i]);
+            if (run->opaque && op != PixelOp::kAdd) {
+                std::fill(out + from, out + to, kOpaqueBlack | rgb);  // what BlendPixel gives
+                continue;
+            }
+            for (int i = from; i < to; ++i) {
+                out[i] = tint(in[i] >> 24, out[i]);
+            }
         }
     }
 }

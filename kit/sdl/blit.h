@@ -31,14 +31,16 @@ struct DrawParams {
 
 // Draws `src` (a rectangle inside `picture`) into `dst` at `params.dest`
 // moved by (offsetX, offsetY), touching only pixels inside `clip`, `dst`'s
-// bounds and the destination rectangle.
+// bounds and the destination rectangle. `runs`, when known, are the alpha
+// runs of `src`: the same pixels come out, faster.
 void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const Rect& src,
-          const DrawParams& params, int offsetX = 0, int offsetY = 0);
+          const DrawParams& params, int offsetX = 0, int offsetY = 0,
+          const AlphaRuns* runs = nullptr);
 
-// Draws a glyph (white with alpha) in colour `rgb` at (x, y), blended by
-// `op` (kBlend or kAdd) like a picture.
-void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, int x, int y, std::uint32_t rgb,
-                PixelOp op, int amount);
+// Draws a glyph (white with alpha, `runs` its alpha runs) in colour `rgb`
+// at (x, y), blended by `op` (kBlend or kAdd) like a picture.
+void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, const AlphaRuns& runs, int x, int y,
+                std::uint32_t rgb, PixelOp op, int amount);
 
 // The pixel operations themselves, shared by every path.
 inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {

@@ -10,7 +10,7 @@
 
 namespace kit {
 
-std::shared_ptr<const PixelBuffer> DecodePicture(const char* path, std::string* error) {
+std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) {
         *error = SDL_GetError();
@@ -31,10 +31,12 @@ std::shared_ptr<const PixelBuffer> DecodePicture(const char* path, std::string* 
         *error = SDL_GetError();
         return nullptr;
     }
-    auto picture = std::make_shared<PixelBuffer>(argb->w, argb->h, 0u);
+    auto picture = std::make_unique<Picture>();
+    picture->pixels = PixelBuffer(argb->w, argb->h, 0u);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(picture->Row(y), static_cast<const char*>(argb->pixels) + y * argb->pitch,
+        std::memcpy(picture->pixels.Row(y),
+                    static_cast<const char*>(argb->pixels) + y * argb->pitch,
                     static_cast<std::size_t>(argb->w) * 4);
     }
     SDL_UnlockSurface(argb);

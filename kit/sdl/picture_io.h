@@ -8,9 +8,9 @@
 
 namespace kit {
 
-// The picture at `path` as 0xAARRGGBB pixels, or nullptr with the reason
-// in `error`.
-std::shared_ptr<const PixelBuffer> DecodePicture(const char* path, std::string* error);
+// The picture at `path` as 0xAARRGGBB pixels (with no views yet), or
+// nullptr with the reason in `error`.
+std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error);
 
 // Writes `buffer` as a PNG file; false with the reason in `error`.
 bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error);

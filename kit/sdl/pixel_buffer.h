@@ -33,6 +33,22 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{left, top, right - left, bottom - top};
 }
 
+// A run of pixels of one row of a picture, by alpha: all 255 (opaque) or
+// all between 1 and 254. Pixels of alpha 0 belong to no run.
+struct AlphaRun {
+    std::int32_t start = 0;  // first column
+    std::int32_t end = 0;    // one past the last column
+    bool opaque = false;
+};
+
+// The alpha runs of a rectangle of a picture that never changes, in the
+// rectangle's own columns: the runs of its row y are runs[rowStart[y]] up to
+// runs[rowStart[y + 1]], left to right.
+struct AlphaRuns {
+    std::vector<AlphaRun> runs;
+    std::vector<std::uint32_t> rowStart;
+};
+
 struct PixelBuffer {
     int width = 0;
     int height = 0;
@@ -50,15 +66,28 @@ struct PixelBuffer {
     void Fill(std::uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
 };
 
-// A rectangle of a decoded picture. Pictures never change once decoded, so
-// all cells of a sheet share one.
+// A decoded picture, which never changes, and the alpha runs of the
+// rectangles shown from it (the whole picture, or each cell of a sheet).
+struct Picture {
+    PixelBuffer pixels;
+    std::vector<AlphaRuns> views;
+};
+
+// A rectangle of a decoded picture. All cells of a sheet share one picture.
 struct ImageView {
-    std::shared_ptr<const PixelBuffer> picture;
+    std::shared_ptr<const Picture> owner;
+    const PixelBuffer* picture = nullptr;  // owner->pixels
+    const AlphaRuns* runs = nullptr;       // the rectangle's, in owner->views
     Rect rect;
     bool opaque = false;  // every pixel has alpha 255
 };
 
 // True when every pixel of `rect` (inside `picture`) has alpha 255.
 bool AllOpaque(const PixelBuffer& picture, const Rect& rect);
+
+// Finds the alpha runs of `rect` of a picture that will not change any more,
+// so that drawing it skips its clear pixels, copies its opaque ones and
+// blends only the rest.
+AlphaRuns FindAlphaRuns(const PixelBuffer& picture, const Rect& rect);
 
 }  // namespace kit

@@ -275,12 +275,22 @@ int SdlBackend::LoadImage(const char* path) {
         std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
         return -1;
     }
+    const Rect whole = picture->pixels.Bounds();
+    picture->views.push_back(FindAlphaRuns(picture->pixels, whole));
     const int handle = NewHandle();
-    Image& image = images_[handle];
-    image.view.rect = picture->Bounds();
-    image.view.opaque = AllOpaque(*picture, image.view.rect);
-    image.view.picture = std::move(picture);
+    images_[handle].view = ViewOf(std::move(picture), 0, whole);
     return handle;
+}
+
+ImageView SdlBackend::ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
+                             const Rect& rect) {
+    ImageView view;
+    view.picture = &picture->pixels;
+    view.runs = &picture->views[index];
+    view.rect = rect;
+    view.opaque = AllOpaque(picture->pixels, rect);
+    view.owner = std::move(picture);
+    return view;
 }
 
 int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
@@ -301,29 +311,37 @@ int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int row
         std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
         return -1;
     }
+    // The cells that fit, with their alpha runs, before the picture is shared.
+    const int width = picture->pixels.width;
+    const int height = picture->pixels.height;
+    std::vector<Rect> cells(static_cast<std::size_t>(count));
     int missing = 0;
     for (int k = 0; k < count; ++k) {
         const std::int64_t column = k % columns;
         const std::int64_t row = k / columns;
         const std::int64_t left = column * cellWidth;
         const std::int64_t top = row * cellHeight;
-        if (row >= rows || left + cellWidth > picture->width ||
-            top + cellHeight > picture->height) {
+        if (row >= rows || left + cellWidth > width || top + cellHeight > height) {
             ++missing;
             continue;
         }
+        cells[k] = Rect{static_cast<int>(left), static_cast<int>(top), cellWidth, cellHeight};
+        picture->views.push_back(FindAlphaRuns(picture->pixels, cells[k]));
+    }
+    const std::shared_ptr<const Picture> shared = std::move(picture);
+    std::size_t index = 0;
+    for (int k = 0; k < count; ++k) {
+        if (cells[k].Empty()) {
+            continue;
+        }
         const int handle = NewHandle();
-        Image& image = images_[handle];
-        image.view.rect =
-            Rect{static_cast<int>(left), static_cast<int>(top), cellWidth, cellHeight};
-        image.view.opaque = AllOpaque(*picture, image.view.rect);
-        image.view.picture = picture;
+        images_[handle].view = ViewOf(shared, index++, cells[k]);
         handles[k] = handle;
     }
     if (missing > 0) {
         std::fprintf(stderr,
                      "doromoka: %s (%d x %d) is too small for %d cells of %d x %d; %d left out\n",
-                     path, picture->width, picture->height, count, cellWidth, cellHeight, missing);
+                     path, width, height, count, cellWidth, cellHeight, missing);
     }
     return 0;
 }
@@ -397,7 +415,7 @@ int SdlBackend::DrawImage(int x, int y, int handle, int transparent) {
     const Image& image = found->second;
     const int w = image.surface ? image.surface->Width() : image.view.rect.w;
     const int h = image.surface ? image.surface->Height() : image.view.rect.h;
-    return DrawPlaced(handle, Rect{x, y, w, h}, false, transparent);
+    return DrawPlaced(found->second, Rect{x, y, w, h}, false, transparent);
 }
 
 // The scaled size is w * scale rounded to the nearest pixel, and the
@@ -419,14 +437,14 @@ int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle
     }
     const int dw = static_cast<int>(scaledW);
     const int dh = static_cast<int>(scaledH);
-    return DrawPlaced(handle, Rect{x - dw / 2, y - dh / 2, dw, dh}, mirror != 0, transparent);
+    return DrawPlaced(found->second, Rect{x - dw / 2, y - dh / 2, dw, dh}, mirror != 0,
+                      transparent);
 }
 
-int SdlBackend::DrawPlaced(int handle, const Rect& dest, bool mirror, int transparent) {
+int SdlBackend::DrawPlaced(Image& image, const Rect& dest, bool mirror, int transparent) {
     if (!initialised_) {
         return -1;
     }
-    Image& image = images_.find(handle)->second;
     DrawParams params;
     params.dest = dest;
     params.mirror = mirror;
@@ -442,7 +460,8 @@ int SdlBackend::DrawPlaced(int handle, const Rect& dest, bool mirror, int transp
         if (targetSurface_ != nullptr) {
             targetSurface_->Draw(image.view, params);
         } else {
-            Blit(back_, back_.Bounds(), *image.view.picture, image.view.rect, params);
+            Blit(back_, back_.Bounds(), *image.view.picture, image.view.rect, params, 0, 0,
+                 image.view.runs);
         }
         return 0;
     }

@@ -70,7 +70,9 @@ class SdlBackend : public Backend {
         std::unique_ptr<Surface> surface;  // or a surface
     };
 
-    int DrawPlaced(int handle, const Rect& dest, bool mirror, int transparent);
+    int DrawPlaced(Image& image, const Rect& dest, bool mirror, int transparent);
+    static ImageView ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
+                            const Rect& rect);
     PixelBuffer& TargetPixels();
     void PollEvents();
     int NewHandle() { return nextHandle_++; }

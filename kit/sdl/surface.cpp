@@ -8,11 +8,14 @@ namespace {
 // More recorded commands than this and the surface is rendered plainly, so
 // that a surface that is drawn but never shown cannot grow without bound.
 constexpr std::size_t kMaxPending = 1 << 16;
+// Kept pictures beyond this and those no command points into are let go.
+constexpr std::size_t kMaxKept = 64;
 
-template <typename A, typename B>
-std::size_t CommonLead(const A& a, std::size_t aFrom, const B& b) {
+template <typename T>
+std::size_t CommonLead(const T* a, std::size_t aSize, const std::vector<T>& b) {
+    const std::size_t most = std::min(aSize, b.size());
     std::size_t n = 0;
-    while (aFrom + n < a.size() && n < b.size() && a[aFrom + n] == b[n]) {
+    while (n < most && a[n] == b[n]) {
         ++n;
     }
     return n;
@@ -28,7 +31,35 @@ void Surface::BeginDrawing() {
 }
 
 void Surface::Apply(PixelBuffer& dst, const Command& c) const {
-    Blit(dst, dst.Bounds(), *c.picture, c.src, c.params);
+    Blit(dst, dst.Bounds(), *c.picture, c.src, c.params, 0, 0, c.runs);
+}
+
+void Surface::Keep(const std::shared_ptr<const Picture>& owner) {
+    if (owner.get() == lastKept_) {
+        return;  // drawn from the same picture as the last command
+    }
+    lastKept_ = owner.get();
+    for (const auto& kept : keep_) {
+        if (kept == owner) {
+            return;
+        }
+    }
+    if (keep_.size() >= kMaxKept) {
+        ForgetUnusedPictures();
+    }
+    keep_.push_back(owner);
+}
+
+void Surface::ForgetUnusedPictures() {
+    auto used = [&](const Picture* picture) {
+        auto uses = [&](const std::vector<Command>& list) {
+            return std::any_of(list.begin(), list.end(),
+                               [&](const Command& c) { return c.picture == &picture->pixels; });
+        };
+        return uses(pending_) || uses(previous_);  // the cached ones lead previous_
+    };
+    std::erase_if(keep_, [&](const auto& kept) { return !used(kept.get()); });
+    lastKept_ = nullptr;
 }
 
 void Surface::ApplyRange(PixelBuffer& dst, std::size_t from, std::size_t to) const {
@@ -38,14 +69,15 @@ void Surface::ApplyRange(PixelBuffer& dst, std::size_t from, std::size_t to) con
 }
 
 void Surface::Draw(const ImageView& image, const DrawParams& params) {
-    if (!image.picture) {
+    if (image.picture == nullptr) {
         return;
     }
     if (!fast_) {
-        Blit(floor_, floor_.Bounds(), *image.picture, image.rect, params);
+        Blit(floor_, floor_.Bounds(), *image.picture, image.rect, params, 0, 0, image.runs);
         return;
     }
-    pending_.push_back(Command{image.picture, image.rect, params, image.opaque});
+    Keep(image.owner);
+    pending_.push_back(Command{image.picture, image.runs, image.rect, params, image.opaque});
     if (pending_.size() > kMaxPending) {
         MaterializeBelowSegment();
         if (pending_.size() > kMaxPending) {
@@ -64,7 +96,7 @@ void Surface::Clear() {
 PixelBuffer& Surface::Pixels() {
     if (floorStale_) {
         floor_.pixels = cache_.pixels;
-        ApplyRange(floor_, cacheCommands_.size(), pending_.size());
+        ApplyRange(floor_, cached_, pending_.size());
     } else {
         ApplyRange(floor_, 0, pending_.size());
     }
@@ -79,12 +111,12 @@ void Surface::MaterializeBelowSegment() {
         return;  // nothing lies below the current run
     }
     if (floorStale_) {
-        if (segmentStart_ < cacheCommands_.size()) {
+        if (segmentStart_ < cached_) {
             Pixels();  // cannot split the cache: render everything
             return;
         }
         floor_.pixels = cache_.pixels;
-        ApplyRange(floor_, cacheCommands_.size(), segmentStart_);
+        ApplyRange(floor_, cached_, segmentStart_);
     } else {
         ApplyRange(floor_, 0, segmentStart_);
     }
@@ -98,7 +130,7 @@ void Surface::RenderIntoCache(std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         const Command& c = pending_[segmentStart_ + i];
         Apply(cache_, c);
-        cacheCommands_.push_back(c);
+        ++cached_;
         // An opaque draw decides its pixels whatever lay below them.
         const bool opaque =
             c.params.op == PixelOp::kCopy || (c.params.op == PixelOp::kBlend && c.opaqueSource);
@@ -118,13 +150,19 @@ void Surface::RenderIntoCache(std::size_t from, std::size_t to) {
 }
 
 void Surface::UpdateCache() {
+    const Command* segment = pending_.data() + segmentStart_;
     const std::size_t segmentSize = pending_.size() - segmentStart_;
+    // The cached commands always lead previous_, so this also tells how many
+    // of them still lead this run.
+    const std::size_t lead = havePrevious_ ? CommonLead(segment, segmentSize, previous_) : 0;
     if (havePrevious_) {
-        history_[historyNext_] = CommonLead(pending_, segmentStart_, previous_);
+        history_[historyNext_] = lead;
         historyNext_ = (historyNext_ + 1) % kHistory;
         historyCount_ = std::min(historyCount_ + 1, kHistory);
     }
-    previous_.assign(pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_), pending_.end());
+    // previous_ becomes this run; its leading part is already the same.
+    previous_.resize(segmentSize);
+    std::copy(segment + lead, segment + segmentSize, previous_.begin() + lead);
     havePrevious_ = true;
 
     // Cache only what has stayed the same over the recent frames: sprites
@@ -135,9 +173,7 @@ void Surface::UpdateCache() {
     }
     target = std::min(target, segmentSize);
 
-    const std::size_t cached = cacheCommands_.size();
-    const std::size_t lead = CommonLead(pending_, segmentStart_, cacheCommands_);
-    if (lead < cached) {
+    if (lead < cached_) {
         // The cached commands no longer lead this frame: render anew.
         MaterializeBelowSegment();
         if (cache_.pixels.empty()) {
@@ -146,24 +182,22 @@ void Surface::UpdateCache() {
         cache_.Fill(kOpaqueBlack);
         covered_.assign(cache_.pixels.size(), 0);
         coveredCount_ = 0;
-        cacheCommands_.clear();
+        cached_ = 0;
         cacheCovers_ = false;
         RenderIntoCache(0, target);
-    } else if (target > cached) {
+    } else if (target > cached_) {
         MaterializeBelowSegment();
         if (cache_.pixels.empty()) {
             cache_ = PixelBuffer(floor_.width, floor_.height, kOpaqueBlack);
             covered_.assign(cache_.pixels.size(), 0);
         }
-        RenderIntoCache(cached, target);
+        RenderIntoCache(cached_, target);
     }
 }
 
 bool Surface::CacheServesSegment() const {
-    const std::size_t cached = cacheCommands_.size();
-    return cacheCovers_ && cached > 0 && pending_.size() - segmentStart_ >= cached &&
-           std::equal(cacheCommands_.begin(), cacheCommands_.end(),
-                      pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_));
+    // UpdateCache leaves the cached commands leading the current run.
+    return cacheCovers_ && cached_ > 0;
 }
 
 void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
@@ -190,9 +224,9 @@ void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
         return;
     }
     Blit(dst, visible, cache_, cache_.Bounds(), copy);
-    for (std::size_t i = cacheCommands_.size(); i < pending_.size(); ++i) {
+    for (std::size_t i = cached_; i < pending_.size(); ++i) {
         const Command& c = pending_[i];
-        Blit(dst, visible, *c.picture, c.src, c.params, x, y);
+        Blit(dst, visible, *c.picture, c.src, c.params, x, y, c.runs);
     }
 }
 

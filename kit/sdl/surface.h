@@ -42,14 +42,17 @@ class Surface {
 
     // For tests: how many leading commands the cache holds and whether it
     // covers the whole surface.
-    std::size_t CachedCommands() const { return cacheCommands_.size(); }
+    std::size_t CachedCommands() const { return cached_; }
     bool CacheCovers() const { return cacheCovers_; }
     // For tests: how many copies were served from the cache.
     std::size_t CachedCopies() const { return cachedCopies_; }
 
   private:
+    // A recorded draw. Plain data, cheap to keep and compare; the pictures
+    // it points into are kept alive by keep_.
     struct Command {
-        std::shared_ptr<const PixelBuffer> picture;
+        const PixelBuffer* picture = nullptr;
+        const AlphaRuns* runs = nullptr;
         Rect src;
         DrawParams params;
         bool opaqueSource = false;
@@ -61,6 +64,8 @@ class Surface {
     static constexpr std::size_t kHistory = 30;
 
     void Apply(PixelBuffer& dst, const Command& c) const;
+    void Keep(const std::shared_ptr<const Picture>& owner);
+    void ForgetUnusedPictures();
     void ApplyRange(PixelBuffer& dst, std::size_t from, std::size_t to) const;
     void UpdateCache();
     void RenderIntoCache(std::size_t from, std::size_t to);
@@ -69,6 +74,10 @@ class Surface {
 
     bool fast_;
     PixelBuffer floor_;
+    // The pictures that recorded commands point into, so that deleting an
+    // image cannot pull one from under them.
+    std::vector<std::shared_ptr<const Picture>> keep_;
+    const Picture* lastKept_ = nullptr;
     // Commands not yet in floor_ (or, while floorStale_, the commands on
     // top of the cache; pending_[0, cache length) equals the cache's list).
     std::vector<Command> pending_;
@@ -82,7 +91,7 @@ class Surface {
     std::size_t historyNext_ = 0;
 
     PixelBuffer cache_;
-    std::vector<Command> cacheCommands_;
+    std::size_t cached_ = 0;  // leading commands rendered into cache_ (they lead previous_)
     std::vector<std::uint8_t> covered_;  // pixels of cache_ that no longer depend on what was below
     std::size_t coveredCount_ = 0;
     bool cacheCovers_ = false;

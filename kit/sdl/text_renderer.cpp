@@ -143,6 +143,7 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int size, char32_t codePoint) 
             }
             SDL_UnlockSurface(argb);
             SDL_FreeSurface(argb);
+            glyph.runs = FindAlphaRuns(glyph.pixels, glyph.pixels.Bounds());
         }
         break;
     }
@@ -178,7 +179,8 @@ void TextRenderer::Draw(PixelBuffer& dst, int x, int y, const char* text, std::u
         }
         const Glyph& glyph = GlyphFor(size_, cp);
         if (!glyph.pixels.pixels.empty()) {
-            BlitTinted(dst, glyph.pixels, penX + glyph.offsetX, y + glyph.offsetY, rgb, op, amount);
+            BlitTinted(dst, glyph.pixels, glyph.runs, penX + glyph.offsetX, y + glyph.offsetY, rgb,
+                       op, amount);
         }
         penX += glyph.advance;
     }

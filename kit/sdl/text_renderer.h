@@ -47,6 +47,7 @@ class TextRenderer {
   private:
     struct Glyph {
         PixelBuffer pixels;
+        AlphaRuns runs;
         int offsetX = 0;
         int offsetY = 0;
         int advance = 0;
