@@ -1,20 +1,27 @@
 // Runs a fixed number of frames of one kind on the offscreen SDL kit, for
-// counting instructions under callgrind: only the timed frames are
+// counting instructions under callgrind: only the measured frames are
 // collected when run with --collect-atstart=no. Deterministic, unlike the
 // wall-clock benchmarks on a shared machine.
 //
-//   frame_profile bare|in_view|spread|in_view_moving|spread_moving [frames] [plain]
+//   frame_profile KIND [frames] [plain]   one kind, `frames` measured frames
+//   frame_profile time [batches]          CPU time per frame of every kind
 //
-// bare: clear, one 640 x 480 surface copy, present. in_view and spread: the
-// busiest round (clear, Update, Draw, present) with the crowd in the view or
-// spread over the field; *_moving with every sprite moving. Run from the repository root (the
-// game's pictures).
+// KIND: bare (clear, one 640 x 480 surface copy, present); in_view and
+// spread (the busiest round: clear, Update, Draw, present, with the crowd in
+// the view or spread over the field, the same state every frame as in the
+// game's benchmark); in_view_moving and spread_moving (the same with every
+// sprite moving, as in a real round). `time` runs batches of every kind in
+// turn on one kit and keeps each kind's fastest batch, so that other work on
+// the machine disturbs the figures less. Run from the repository root.
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +34,8 @@
 
 namespace {
 
-// With FRAME_PROFILE_HASH set, a hash of every timed frame's picture goes to
-// standard output, to check that a change of the kit keeps every pixel.
+// With FRAME_PROFILE_HASH set, a hash of every measured frame's picture goes
+// to standard output, to check that a change of the kit keeps every pixel.
 void HashScreen() {
     if (std::getenv("FRAME_PROFILE_HASH") == nullptr) {
         return;
@@ -47,76 +54,143 @@ class NoChanges : public ISceneChanger {
     void ChangeScene(SceneId) override {}
 };
 
-void RunBare(int frames) {
-    const int view = kit::MakeSurface(640, 480, 0);
-    auto frame = [&] {
+class Scene {
+  public:
+    virtual ~Scene() = default;
+    virtual void Frame() = 0;
+};
+
+class BareScene : public Scene {
+  public:
+    BareScene() : view_(kit::MakeSurface(640, 480, 0)) {}
+    ~BareScene() override { kit::DeleteImage(view_); }
+    void Frame() override {
         kit::ClearTarget();
-        kit::DrawImage(0, 0, view, 0);
+        kit::DrawImage(0, 0, view_, 0);
         kit::PresentFrame();
-    };
-    for (int i = 0; i < 10; ++i) {
-        frame();
     }
-    CALLGRIND_TOGGLE_COLLECT;
-    for (int i = 0; i < frames; ++i) {
-        frame();
-        HashScreen();
-    }
-    CALLGRIND_TOGGLE_COLLECT;
-    kit::DeleteImage(view);
-}
+
+  private:
+    int view_;
+};
 
 // moving: every coin and figure shifted a little each frame and the glow on
 // every other frame, as in a real round, so that no sprite can be kept from
 // one frame to the next.
-void RunRound(int frames, BusyRound::Crowd crowd, bool moving) {
-    NoChanges changes;
-    kit::SeedRandom(3);
-    S_Game game(&changes);
-    game.Initialize();
-    BusyRound busy(game, crowd);
-    int count = 0;
-    auto frame = [&] {
-        busy.Restore();
-        if (moving) {
-            ++count;
-            const float dx = static_cast<float>(count % 7 - 3);
-            const float dy = static_cast<float>(count % 5 - 2);
-            for (Coin& c : game.coins) {
+class RoundScene : public Scene {
+  public:
+    RoundScene(BusyRound::Crowd crowd, bool moving)
+        : game_(&changes_), moving_(moving), busy_((Start(), game_), crowd) {}
+    ~RoundScene() override { game_.Finalize(); }
+    void Frame() override {
+        busy_.Restore();
+        if (moving_) {
+            ++count_;
+            const float dx = static_cast<float>(count_ % 7 - 3);
+            const float dy = static_cast<float>(count_ % 5 - 2);
+            for (Coin& c : game_.coins) {
                 c.x += dx;
                 c.y -= dy;
             }
-            for (Passerby& p : game.passersby) {
+            for (Passerby& p : game_.passersby) {
                 p.x -= dx;
                 p.y += dy;
             }
-            game.frame += count % 2;
+            game_.frame += count_ % 2;
         }
         kit::ClearTarget();
-        game.Update();
-        game.Draw();
+        game_.Update();
+        game_.Draw();
         kit::PresentFrame();
-    };
-    for (int i = 0; i < 40; ++i) {
-        frame();  // warm up: glyphs, the scenery cache
+    }
+
+  private:
+    void Start() {
+        kit::SeedRandom(3);
+        game_.Initialize();
+    }
+
+    NoChanges changes_;
+    S_Game game_;
+    bool moving_;
+    BusyRound busy_;
+    int count_ = 0;
+};
+
+std::unique_ptr<Scene> MakeScene(const std::string& kind) {
+    if (kind == "bare") {
+        return std::make_unique<BareScene>();
+    }
+    if (kind == "in_view" || kind == "in_view_moving") {
+        return std::make_unique<RoundScene>(BusyRound::Crowd::InView, kind != "in_view");
+    }
+    if (kind == "spread" || kind == "spread_moving") {
+        return std::make_unique<RoundScene>(BusyRound::Crowd::AllOverTheField, kind != "spread");
+    }
+    return nullptr;
+}
+
+constexpr int kWarmUp = 40;  // glyphs, the scenery cache
+
+int Measure(const std::string& kind, int frames) {
+    auto scene = MakeScene(kind);
+    if (!scene) {
+        std::fprintf(stderr, "frame_profile: unknown kind %s\n", kind.c_str());
+        return 2;
+    }
+    for (int i = 0; i < kWarmUp; ++i) {
+        scene->Frame();
     }
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < frames; ++i) {
-        frame();
+        scene->Frame();
         HashScreen();
     }
     CALLGRIND_TOGGLE_COLLECT;
     if (const char* png = std::getenv("FRAME_PROFILE_PNG")) {
         kit::SaveBackBufferPng(png);  // the last frame, to see what was counted
     }
-    game.Finalize();
+    return 0;
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int Time(int batches) {
+    const char* kinds[] = {"bare", "in_view", "spread", "in_view_moving", "spread_moving"};
+    constexpr int kFramesPerBatch = 50;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::vector<double> best;
+    for (const char* kind : kinds) {
+        scenes.push_back(MakeScene(kind));
+        best.push_back(1e9);
+    }
+    for (int b = 0; b < batches; ++b) {
+        for (std::size_t k = 0; k < scenes.size(); ++k) {
+            for (int i = 0; i < (b == 0 ? kWarmUp : 0); ++i) {
+                scenes[k]->Frame();
+            }
+            const double start = ThreadSeconds();
+            for (int i = 0; i < kFramesPerBatch; ++i) {
+                scenes[k]->Frame();
+            }
+            best[k] = std::min(best[k], (ThreadSeconds() - start) / kFramesPerBatch);
+        }
+    }
+    for (std::size_t k = 0; k < scenes.size(); ++k) {
+        std::printf("%-15s %7.1f us  %.2fx bare\n", kinds[k], best[k] * 1e6, best[k] / best[0]);
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "in_view";
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int count = argc > 2 ? std::atoi(argv[2]) : 20;
     const bool plain = argc > 3 && std::strcmp(argv[3], "plain") == 0;
     auto backend = kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true, .fastSurfaces = !plain});
     kit::UseBackend(backend.get());
@@ -129,17 +203,8 @@ int main(int argc, char** argv) {
     kit::SetFontFace("HGP行書体", -1);
     kit::SetFontSize(20);
     LoadAssets();
-    if (kind == "bare") {
-        RunBare(frames);
-    } else if (kind == "in_view" || kind == "in_view_moving") {
-        RunRound(frames, BusyRound::Crowd::InView, kind != "in_view");
-    } else if (kind == "spread" || kind == "spread_moving") {
-        RunRound(frames, BusyRound::Crowd::AllOverTheField, kind != "spread");
-    } else {
-        std::fprintf(stderr, "frame_profile: unknown kind %s\n", kind.c_str());
-        return 2;
-    }
+    const int result = kind == "time" ? Time(count) : Measure(kind, count);
     kit::End();
     kit::UseBackend(nullptr);
-    return 0;
+    return result;
 }
