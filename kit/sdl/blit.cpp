@@ -139,6 +139,36 @@ inline void CopyPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
     }
 }
 
+// BlendPixel over n pixels without its shortcuts, in a loop the compiler
+// can vectorise. The formula is exact for alpha 0 and 255 too (over an
+// opaque destination), so spans may include such pixels.
+inline void BlendSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = s[i] >> 24;
+        const std::uint32_t na = 255 - a;
+        std::uint32_t rb = (s[i] & 0xFF00FF) * a + (d[i] & 0xFF00FF) * na + 0x800080;
+        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+        std::uint32_t g = (s[i] & 0xFF00) * a + (d[i] & 0xFF00) * na + 0x8000;
+        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+        d[i] = kOpaqueBlack | rb | g;
+    }
+}
+
+// The same for a glyph's alpha in colour rgb.
+inline void TintSpan(std::uint32_t* d, const std::uint32_t* glyph, int n, std::uint32_t rgb) {
+    const std::uint32_t srb = rgb & 0xFF00FF;
+    const std::uint32_t sg = rgb & 0xFF00;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = glyph[i] >> 24;
+        const std::uint32_t na = 255 - a;
+        std::uint32_t rb = srb * a + (d[i] & 0xFF00FF) * na + 0x800080;
+        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+        std::uint32_t g = sg * a + (d[i] & 0xFF00) * na + 0x8000;
+        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+        d[i] = kOpaqueBlack | rb | g;
+    }
+}
+
 // One row of an unscaled draw by runs: picture columns [first, last) of the
 // rectangle's row `in` land on out[0, last - first).
 template <typename Op>
@@ -150,8 +180,12 @@ void StraightRowByRuns(std::uint32_t* out, const std::uint32_t* in, const AlphaR
         if (from >= to) {
             continue;
         }
-        if (run->opaque && std::is_same_v<Op, BlendOp>) {
-            CopyPixels(out + (from - first), in + from, to - from);
+        if constexpr (std::is_same_v<Op, BlendOp>) {
+            if (run->opaque) {
+                CopyPixels(out + (from - first), in + from, to - from);
+            } else {
+                BlendSpan(out + (from - first), in + from, to - from);
+            }
             continue;
         }
         for (int x = from; x < to; ++x) {
@@ -256,28 +290,31 @@ void BlitTinted(PixelBuffer& dst, const PixelBuffer& glyph, const AlphaRuns& run
     }
     rgb &= 0xFFFFFFu;
     const std::uint32_t weightScale = static_cast<std::uint32_t>(std::clamp(amount, 0, 255));
-    auto tint = [&](std::uint32_t a, std::uint32_t d) {
-        const std::uint32_t s = a << 24 | rgb;
-        return op == PixelOp::kAdd ? AddPixel(s, d, a * weightScale) : BlendPixel(s, d);
-    };
     const int left = area.x - x;  // the glyph columns drawn: [left, left + area.w)
     for (int row = area.y; row < area.y + area.h; ++row) {
         const int gy = row - y;
         const std::uint32_t* in = glyph.Row(gy) + left;
         std::uint32_t* out = dst.Row(row) + area.x;
+        const AlphaRun* begin = runs.runs.data() + runs.rowStart[gy];
         const AlphaRun* end = runs.runs.data() + runs.rowStart[gy + 1];
-        for (const AlphaRun* run = runs.runs.data() + runs.rowStart[gy]; run != end; ++run) {
+        if (begin == end) {
+            continue;
+        }
+        if (op != PixelOp::kAdd) {
+            // Blending: the row from its first to its last drawn pixel in one
+            // go, clear pixels included (they leave the target as it was).
+            const int from = std::max(begin->start - left, 0);
+            const int to = std::min((end - 1)->end - left, area.w);
+            if (from < to) {
+                TintSpan(out + from, in + from, to - from, rgb);
+            }
+            continue;
+        }
+        for (const AlphaRun* run = begin; run != end; ++run) {
             const int from = std::max(run->start - left, 0);
             const int to = std::min(run->end - left, area.w);
-            if (from >= to) {
-                continue;
-            }
-            if (run->opaque && op != PixelOp::kAdd) {
-                std::fill(out + from, out + to, kOpaqueBlack | rgb);  // what BlendPixel gives
-                continue;
-            }
             for (int i = from; i < to; ++i) {
-                out[i] = tint(in[i] >> 24, out[i]);
+                out[i] = AddPixel(rgb, out[i], (in[i] >> 24) * weightScale);
             }
         }
     }

@@ -430,13 +430,18 @@ int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle
     const Image& image = found->second;
     const int w = image.surface ? image.surface->Width() : image.view.rect.w;
     const int h = image.surface ? image.surface->Height() : image.view.rect.h;
-    const double scaledW = std::floor(w * scale + 0.5);
-    const double scaledH = std::floor(h * scale + 0.5);
-    if (!(scaledW >= 1 && scaledH >= 1) || scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
-        return 0;  // nothing to draw (or absurdly large)
+    int dw = w;  // at scale 1 (most draws) the size is the picture's own
+    int dh = h;
+    if (scale != 1.0) {
+        const double scaledW = std::floor(w * scale + 0.5);
+        const double scaledH = std::floor(h * scale + 0.5);
+        if (!(scaledW >= 1 && scaledH >= 1) || scaledW > kMaxScaledSide ||
+            scaledH > kMaxScaledSide) {
+            return 0;  // nothing to draw (or absurdly large)
+        }
+        dw = static_cast<int>(scaledW);
+        dh = static_cast<int>(scaledH);
     }
-    const int dw = static_cast<int>(scaledW);
-    const int dh = static_cast<int>(scaledH);
     return DrawPlaced(found->second, Rect{x - dw / 2, y - dh / 2, dw, dh}, mirror != 0,
                       transparent);
 }

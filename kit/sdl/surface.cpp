@@ -90,6 +90,7 @@ void Surface::Clear() {
     pending_.clear();
     segmentStart_ = 0;
     floorStale_ = false;
+    pendingIsPrevious_ = false;
     floor_.Fill(kOpaqueBlack);
 }
 
@@ -103,6 +104,7 @@ PixelBuffer& Surface::Pixels() {
     pending_.clear();
     segmentStart_ = 0;
     floorStale_ = false;
+    pendingIsPrevious_ = false;
     return floor_;
 }
 
@@ -123,6 +125,7 @@ void Surface::MaterializeBelowSegment() {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_));
     segmentStart_ = 0;
     floorStale_ = false;
+    pendingIsPrevious_ = false;
 }
 
 void Surface::RenderIntoCache(std::size_t from, std::size_t to) {
@@ -155,6 +158,9 @@ void Surface::UpdateCache() {
     // The cached commands always lead previous_, so this also tells how many
     // of them still lead this run.
     const std::size_t lead = havePrevious_ ? CommonLead(segment, segmentSize, previous_) : 0;
+    // When the commands below this run are the last run, their leading part
+    // already is this run's and need not move (see CopyOpaqueTo).
+    keptLead_ = pendingIsPrevious_ && segmentStart_ == previous_.size() ? lead : 0;
     if (havePrevious_) {
         history_[historyNext_] = lead;
         historyNext_ = (historyNext_ + 1) % kHistory;
@@ -216,9 +222,13 @@ void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
     }
     // The cached scenery covers the whole surface, so nothing drawn before
     // this run of commands can show any more.
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_));
+    // pending_[0, keptLead_) equals this run's first keptLead_ commands.
+    const auto kept = static_cast<std::ptrdiff_t>(segmentStart_ == 0 ? 0 : keptLead_);
+    pending_.erase(pending_.begin() + kept,
+                   pending_.begin() + static_cast<std::ptrdiff_t>(segmentStart_) + kept);
     segmentStart_ = 0;
     floorStale_ = true;
+    pendingIsPrevious_ = true;
     ++cachedCopies_;
     if (visible.Empty()) {
         return;

@@ -86,6 +86,8 @@ class Surface {
 
     std::vector<Command> previous_;  // the last copied run of commands
     bool havePrevious_ = false;
+    bool pendingIsPrevious_ = false;  // pending_ starts with previous_, unchanged
+    std::size_t keptLead_ = 0;        // commands of pending_ that need not move at the next copy
     std::array<std::size_t, kHistory> history_{};  // leading commands in common, per frame
     std::size_t historyCount_ = 0;
     std::size_t historyNext_ = 0;
