@@ -17,6 +17,8 @@
 #                  and the rest is random
 #        small     a valid 16 x 16 picture in place of a sheet
 #        short     a valid picture one pixel narrower than its sheet needs
+#        cutchunk  a valid picture cut off inside an ancillary chunk (cHRM)
+#                  that comes before the image data
 #        nofolder  there is no File/ folder at all (WHICH is ignored)
 # WHICH  all       every file of the catalogue the kind applies to
 #        PATH      that one file, e.g. "File/Graph/coin.png"
@@ -75,6 +77,16 @@ break_file() {
             fi
             convert -size "${width}x${height}" xc:'rgba(200,60,40,255)' "PNG32:$file" || exit 1
             ;;
+        cutchunk)
+            [[ $path == *.png ]] || return 1
+            local shape=${sheet/ /x}
+            [ "$sheet" != "-" ] || shape=64x64
+            convert -size "$shape" xc:'rgba(200,60,40,255)' "PNG32:$file" || exit 1
+            local at
+            at=$(grep -obUa cHRM "$file" | head -n 1 | cut -d: -f1)
+            [ -n "$at" ] || { echo "no cHRM chunk in the picture ImageMagick made"; exit 2; }
+            truncate -s $((at + 20)) "$file"
+            ;;
         *)
             echo "unknown kind $kind"
             exit 2
@@ -96,9 +108,38 @@ if [ "$kind" != nofolder ]; then
     fi
 fi
 
+# The run is watched: one that floods standard error (a million bytes) or
+# gets stuck (its trace does not grow for a minute) is ended.
 cycle_keys >"$work/keys"
-(cd "$work/game" && "$sim" --frames "$cycle_frames" --keys "$work/keys" \
-    --trace "$work/trace" 2>"$work/said")
+(cd "$work/game" && exec "$sim" --frames "$cycle_frames" --keys "$work/keys" \
+    --trace "$work/trace" 2>"$work/said") &
+sim_pid=$!
+ended_by=
+traced=-1
+still=0
+while :; do
+    stat=$(cat "/proc/$sim_pid/stat" 2>/dev/null) || break
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ] || break
+    size=$(stat -c %s "$work/trace" 2>/dev/null || echo 0)
+    if [ "$size" != "$traced" ]; then
+        traced=$size
+        still=0
+    else
+        still=$((still + 1))
+    fi
+    if [ "$(stat -c %s "$work/said")" -ge 1000000 ]; then
+        ended_by="it flooded standard error"
+    elif [ $still -ge 600 ]; then
+        ended_by="it got stuck: no pass for a minute, after $(wc -l <"$work/trace") trace lines"
+    fi
+    if [ -n "$ended_by" ]; then
+        kill -9 "$sim_pid"
+        break
+    fi
+    sleep 0.1
+done
+wait "$sim_pid"
 status=$?
 
 failures=0
@@ -106,6 +147,7 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+[ -z "$ended_by" ] || fail "doromoka-sim was stopped: $ended_by"
 [ "$status" -eq 0 ] || fail "doromoka-sim ended with status $status"
 report=$(sanitizer_report "$work/said")
 [ -z "$report" ] || fail "sanitizer report: $report"
