@@ -19,6 +19,8 @@
 #        short     a valid picture one pixel narrower than its sheet needs
 #        cutchunk  a valid picture cut off inside an ancillary chunk (cHRM)
 #                  that comes before the image data
+#        svg       a picture replaced by the first bytes of an SVG document
+#                  ("<svg"): not a PNG, though picture libraries may guess so
 #        nofolder  there is no File/ folder at all (WHICH is ignored)
 # WHICH  all       every file of the catalogue the kind applies to
 #        PATH      that one file, e.g. "File/Graph/coin.png"
@@ -76,6 +78,10 @@ break_file() {
                 height=${sheet#* }
             fi
             convert -size "${width}x${height}" xc:'rgba(200,60,40,255)' "PNG32:$file" || exit 1
+            ;;
+        svg)
+            [[ $path == *.png ]] || return 1
+            printf '<svg' >"$file"
             ;;
         cutchunk)
             [[ $path == *.png ]] || return 1
