@@ -1,21 +1,13 @@
 #include "kit/sdl/blit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <type_traits>
 
 namespace kit {
-
-bool AllOpaque(const PixelBuffer& picture, const Rect& rect) {
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const std::uint32_t* row = picture.Row(y);
-        for (int x = rect.x; x < rect.x + rect.w; ++x) {
-            if ((row[x] >> 24) != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 AlphaRuns FindAlphaRuns(const PixelBuffer& picture, const Rect& rect) {
     AlphaRuns found;
@@ -39,6 +31,10 @@ AlphaRuns FindAlphaRuns(const PixelBuffer& picture, const Rect& rect) {
         }
     }
     found.rowStart.push_back(static_cast<std::uint32_t>(found.runs.size()));
+    found.opaque = found.runs.size() == static_cast<std::size_t>(rect.h) &&
+                   std::all_of(found.runs.begin(), found.runs.end(), [&](const AlphaRun& r) {
+                       return r.opaque && r.start == 0 && r.end == rect.w;
+                   });
     return found;
 }
 
@@ -139,33 +135,65 @@ inline void CopyPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
     }
 }
 
-// BlendPixel over n pixels without its shortcuts, in a loop the compiler
-// can vectorise. The formula is exact for alpha 0 and 255 too (over an
-// opaque destination), so spans may include such pixels.
+// BlendPixel without its shortcuts. The formula is exact for alpha 0 and
+// 255 too (over an opaque destination), so spans may include such pixels.
+inline std::uint32_t BlendAnyAlpha(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    const std::uint32_t na = 255 - a;
+    std::uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * na + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    std::uint32_t g = (s & 0xFF00) * a + (d & 0xFF00) * na + 0x8000;
+    g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+    return kOpaqueBlack | rb | g;
+}
+
+#if defined(__SSE2__)
+// The same formula on four pixels at once, a channel in each 16-bit lane
+// (every product and sum stays below 65536). SSE2 is part of every x86-64.
+inline __m128i BlendLanes(__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i v = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, na)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+inline void BlendFour(std::uint32_t* d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = BlendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = BlendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dv, zero));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+}
+#endif
+
+// Blends n source pixels over d.
 inline void BlendSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t a = s[i] >> 24;
-        const std::uint32_t na = 255 - a;
-        std::uint32_t rb = (s[i] & 0xFF00FF) * a + (d[i] & 0xFF00FF) * na + 0x800080;
-        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-        std::uint32_t g = (s[i] & 0xFF00) * a + (d[i] & 0xFF00) * na + 0x8000;
-        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
-        d[i] = kOpaqueBlack | rb | g;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        BlendFour(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = BlendAnyAlpha(s[i], d[i]);
     }
 }
 
-// The same for a glyph's alpha in colour rgb.
+// Blends n pixels of a glyph (white, by its alpha) in colour rgb over d.
 inline void TintSpan(std::uint32_t* d, const std::uint32_t* glyph, int n, std::uint32_t rgb) {
-    const std::uint32_t srb = rgb & 0xFF00FF;
-    const std::uint32_t sg = rgb & 0xFF00;
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t a = glyph[i] >> 24;
-        const std::uint32_t na = 255 - a;
-        std::uint32_t rb = srb * a + (d[i] & 0xFF00FF) * na + 0x800080;
-        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-        std::uint32_t g = sg * a + (d[i] & 0xFF00) * na + 0x8000;
-        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
-        d[i] = kOpaqueBlack | rb | g;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + i));
+        BlendFour(d + i, _mm_or_si128(_mm_and_si128(g, alpha), colour));
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = BlendAnyAlpha((glyph[i] & 0xFF000000u) | rgb, d[i]);
     }
 }
 
@@ -279,6 +307,13 @@ void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const 
                      AddOp{static_cast<std::uint32_t>(std::clamp(params.amount, 0, 255)),
                            params.useAlpha});
             return;
+    }
+}
+
+void CopyOpaque(PixelBuffer& dst, const Rect& area, const PixelBuffer& src, int x, int y) {
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        std::memcpy(dst.Row(row) + area.x, src.Row(row - y) + (area.x - x),
+                    static_cast<std::size_t>(area.w) * sizeof(std::uint32_t));
     }
 }
 

@@ -23,8 +23,9 @@ struct DrawParams {
     Rect dest;  // destination rectangle (scaled size) in target coordinates
     bool mirror = false;
     PixelOp op = PixelOp::kCopy;
-    bool useAlpha = true;  // kAdd only: weigh the source by its alpha
-    int amount = 255;      // kAdd only: 0..255
+    bool useAlpha = true;     // kAdd only: weigh the source by its alpha
+    std::uint8_t unused = 0;  // no padding: recorded draws are compared byte by byte
+    int amount = 255;         // kAdd only: 0..255
 
     bool operator==(const DrawParams&) const = default;
 };
@@ -36,6 +37,11 @@ struct DrawParams {
 void Blit(PixelBuffer& dst, const Rect& clip, const PixelBuffer& picture, const Rect& src,
           const DrawParams& params, int offsetX = 0, int offsetY = 0,
           const AlphaRuns* runs = nullptr);
+
+// Copies `src`, placed with its top-left at (x, y), onto `dst` within
+// `area` (which lies inside both). Every pixel of `src` must be opaque, as
+// in every buffer drawn into: then this is an opaque draw, only faster.
+void CopyOpaque(PixelBuffer& dst, const Rect& area, const PixelBuffer& src, int x, int y);
 
 // Draws a glyph (white with alpha, `runs` its alpha runs) in colour `rgb`
 // at (x, y), blended by `op` (kBlend or kAdd) like a picture.

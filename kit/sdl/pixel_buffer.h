@@ -47,6 +47,7 @@ struct AlphaRun {
 struct AlphaRuns {
     std::vector<AlphaRun> runs;
     std::vector<std::uint32_t> rowStart;
+    bool opaque = false;  // every pixel has alpha 255
 };
 
 struct PixelBuffer {
@@ -81,9 +82,6 @@ struct ImageView {
     Rect rect;
     bool opaque = false;  // every pixel has alpha 255
 };
-
-// True when every pixel of `rect` (inside `picture`) has alpha 255.
-bool AllOpaque(const PixelBuffer& picture, const Rect& rect);
 
 // Finds the alpha runs of `rect` of a picture that will not change any more,
 // so that drawing it skips its clear pixels, copies its opaque ones and

@@ -288,7 +288,7 @@ ImageView SdlBackend::ViewOf(std::shared_ptr<const Picture> picture, std::size_t
     view.picture = &picture->pixels;
     view.runs = &picture->views[index];
     view.rect = rect;
-    view.opaque = AllOpaque(picture->pixels, rect);
+    view.opaque = picture->views[index].opaque;
     view.owner = std::move(picture);
     return view;
 }

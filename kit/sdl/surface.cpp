@@ -1,6 +1,7 @@
 #include "kit/sdl/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kit {
 namespace {
@@ -11,11 +12,17 @@ constexpr std::size_t kMaxPending = 1 << 16;
 // Kept pictures beyond this and those no command points into are let go.
 constexpr std::size_t kMaxKept = 64;
 
+// How many leading commands two runs have in common. Commands have no
+// padding, so equal bytes are equal commands; blocks are compared at once.
 template <typename T>
 std::size_t CommonLead(const T* a, std::size_t aSize, const std::vector<T>& b) {
+    constexpr std::size_t kBlock = 32;
     const std::size_t most = std::min(aSize, b.size());
     std::size_t n = 0;
-    while (n < most && a[n] == b[n]) {
+    while (n + kBlock <= most && std::memcmp(a + n, b.data() + n, kBlock * sizeof(T)) == 0) {
+        n += kBlock;
+    }
+    while (n < most && std::memcmp(a + n, b.data() + n, sizeof(T)) == 0) {
         ++n;
     }
     return n;
@@ -77,7 +84,7 @@ void Surface::Draw(const ImageView& image, const DrawParams& params) {
         return;
     }
     Keep(image.owner);
-    pending_.push_back(Command{image.picture, image.runs, image.rect, params, image.opaque});
+    pending_.push_back(Command{image.picture, image.runs, image.rect, params});
     if (pending_.size() > kMaxPending) {
         MaterializeBelowSegment();
         if (pending_.size() > kMaxPending) {
@@ -135,8 +142,8 @@ void Surface::RenderIntoCache(std::size_t from, std::size_t to) {
         Apply(cache_, c);
         ++cached_;
         // An opaque draw decides its pixels whatever lay below them.
-        const bool opaque =
-            c.params.op == PixelOp::kCopy || (c.params.op == PixelOp::kBlend && c.opaqueSource);
+        const bool opaque = c.params.op == PixelOp::kCopy ||
+                            (c.params.op == PixelOp::kBlend && c.runs != nullptr && c.runs->opaque);
         if (!opaque) {
             continue;
         }
@@ -209,15 +216,15 @@ bool Surface::CacheServesSegment() const {
 void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
     const Rect placed{x, y, floor_.width, floor_.height};
     const Rect visible = Intersect(placed, dst.Bounds());
-    const DrawParams copy{placed, false, PixelOp::kCopy, true, 255};
+    // The surface's own buffers are opaque throughout (they start black and
+    // every pixel operation gives opaque pixels), so they copy as they are.
     if (!fast_) {
-        Blit(dst, visible, floor_, floor_.Bounds(), copy);
+        CopyOpaque(dst, visible, floor_, x, y);
         return;
     }
     UpdateCache();
     if (!CacheServesSegment()) {
-        const PixelBuffer& pixels = Pixels();
-        Blit(dst, visible, pixels, pixels.Bounds(), copy);
+        CopyOpaque(dst, visible, Pixels(), x, y);
         return;
     }
     // The cached scenery covers the whole surface, so nothing drawn before
@@ -233,7 +240,7 @@ void Surface::CopyOpaqueTo(PixelBuffer& dst, int x, int y) {
     if (visible.Empty()) {
         return;
     }
-    Blit(dst, visible, cache_, cache_.Bounds(), copy);
+    CopyOpaque(dst, visible, cache_, x, y);
     for (std::size_t i = cached_; i < pending_.size(); ++i) {
         const Command& c = pending_[i];
         Blit(dst, visible, *c.picture, c.src, c.params, x, y, c.runs);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "kit/sdl/blit.h"
@@ -48,19 +49,15 @@ class Surface {
     std::size_t CachedCopies() const { return cachedCopies_; }
 
   private:
-    // A recorded draw. Plain data, cheap to keep and compare; the pictures
-    // it points into are kept alive by keep_.
+    // A recorded draw. Plain data without padding, cheap to keep and to
+    // compare byte by byte; the pictures it points into are kept alive by keep_.
     struct Command {
         const PixelBuffer* picture = nullptr;
-        const AlphaRuns* runs = nullptr;
+        const AlphaRuns* runs = nullptr;  // of src, in the same picture
         Rect src;
         DrawParams params;
-        bool opaqueSource = false;
-
-        bool operator==(const Command& o) const {
-            return picture == o.picture && src == o.src && params == o.params;
-        }
     };
+    static_assert(std::has_unique_object_representations_v<Command>);
     static constexpr std::size_t kHistory = 30;
 
     void Apply(PixelBuffer& dst, const Command& c) const;

@@ -97,7 +97,8 @@ TEST_P(BlitTest, QuickPathsGiveThePixelByPixelResult) {
     const PixelBuffer picture = RunsPicture(96, 48, random);
     const kit::AlphaRuns runs = kit::FindAlphaRuns(picture, c.src);
     const PixelBuffer background = OpaqueNoise(80, 60, random);
-    const DrawParams params{c.dest, c.mirror, c.op, c.useAlpha, c.amount};
+    const DrawParams params{
+        .dest = c.dest, .mirror = c.mirror, .op = c.op, .useAlpha = c.useAlpha, .amount = c.amount};
     // Clipped by nothing, by a window inside the target, and translated.
     const Rect clips[] = {Rect{0, 0, 80, 60}, Rect{7, 5, 31, 23}};
     for (const Rect& clip : clips) {
