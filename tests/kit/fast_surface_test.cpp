@@ -1,6 +1,8 @@
 // The recorded-surface fast path gives the same pixels as plain drawing,
 // frame after frame, for a busy scene drawn the way the game draws its field.
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/kit/kit_fixture.h"
 
@@ -235,6 +237,42 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FastSurfaceTest,
                                          SceneCase{"GroundWithHoles", true, false, 0},
                                          SceneCase{"SpritesOnly", false, true, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Draws of a picture stay recorded after the game deletes it: the surface
+// keeps what they point into, frame after frame, with new pictures loaded
+// (and deleted) all the time, and shows what plain drawing shows.
+TEST_F(KitTest, PicturesDeletedAfterDrawingStillShow) {
+    WritePictures(folder_, false);
+    for (int k = 0; k < 3; ++k) {
+        WritePng(folder_.File("sprite" + std::to_string(k) + ".png"), 40, 40,
+                 [&](int x, int y) { return Pattern(x, y, 20 + k, SpriteAlpha(x, y, 40)); });
+    }
+    auto run = [&](bool fast) {
+        Stop();
+        Start(fast);
+        const Pictures p = LoadPictures(folder_);
+        const int field = kit::MakeSurface(1280, 960, 0);
+        std::vector<std::vector<std::uint32_t>> screens;
+        for (int frame = 0; frame < 100; ++frame) {
+            kit::SetDrawTarget(field);
+            DrawScenery(p, false);
+            const std::string sprite = "sprite" + std::to_string(frame % 3) + ".png";
+            const int handle = kit::LoadImage(folder_.File(sprite).c_str(), 0);
+            kit::DrawImage(200 + frame, 150, handle, 1);
+            EXPECT_EQ(kit::DeleteImage(handle), 0);
+            kit::SetDrawTarget(kit::kBackBuffer);
+            kit::DrawImage(-frame, -frame, field, 0);
+            screens.push_back(Screen());
+        }
+        return screens;
+    };
+    const auto plain = run(false);
+    const auto fast = run(true);
+    ASSERT_EQ(plain.size(), fast.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
+    }
+}
 
 // The cache is really used when the scenery covers the field.
 TEST_F(KitTest, SteadySceneryIsCachedOnce) {
