@@ -1,63 +1,103 @@
 #include "kit/sdl/picture_io.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "kit/sdl/quiet_stderr.h"
+#include <vector>
 
 namespace kit {
+namespace {
 
-std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+static_assert(std::endian::native == std::endian::little,
+              "pictures are read as BGRA bytes into 0xAARRGGBB words");
+
+// Larger files or pictures are refused rather than read: no picture of the
+// game comes near, and a broken header must not make us allocate gigabytes.
+constexpr long kMaxFileBytes = 64L << 20;
+constexpr png_uint_32 kMaxSide = 16384;
+
+bool ReadFile(const char* path, std::vector<unsigned char>& bytes, std::string* error) {
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        *error = SDL_GetError();
+        *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok) {
+        *error = size > kMaxFileBytes ? "file too large" : "cannot read the file";
+    }
+    return ok;
+}
+
+}  // namespace
+
+// PNG only, through libpng's simplified reader: it reads from memory, so a
+// file cut short is an error rather than a stale re-read, and it reports
+// problems in the image structure instead of printing them.
+std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(path, bytes, error)) {
         return nullptr;
     }
-    SDL_Surface* decoded = nullptr;
-    {
-        const QuietStderr quiet;
-        decoded = IMG_Load_RW(file, 1);
-    }
-    if (decoded == nullptr) {
-        *error = IMG_GetError();
+    if (bytes.empty()) {
+        *error = "empty file";
         return nullptr;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr) {
-        *error = SDL_GetError();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        *error = std::string("not a readable PNG picture (") + image.message + ")";
         return nullptr;
     }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
+        png_image_free(&image);
+        *error = "picture size out of range";
+        return nullptr;
+    }
+    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+    image.format = PNG_FORMAT_BGRA;
     auto picture = std::make_unique<Picture>();
-    picture->pixels = PixelBuffer(argb->w, argb->h, 0u);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(picture->pixels.Row(y),
-                    static_cast<const char*>(argb->pixels) + y * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
+    picture->pixels =
+        PixelBuffer(static_cast<int>(image.width), static_cast<int>(image.height), 0u);
+    if (png_image_finish_read(&image, nullptr, picture->pixels.pixels.data(),
+                              static_cast<png_int_32>(image.width * 4), nullptr) == 0) {
+        *error = std::string("broken PNG picture (") + image.message + ")";
+        png_image_free(&image);
+        return nullptr;
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return picture;
 }
 
+// Writes through libpng as well, opaque: a screenshot shows what the
+// window would, and the window ignores alpha.
 bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(buffer.pixels.data()), buffer.width, buffer.height, 32,
-        buffer.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        *error = SDL_GetError();
+    std::vector<std::uint32_t> opaque(buffer.pixels);
+    for (std::uint32_t& pixel : opaque) {
+        pixel |= 0xFF000000u;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(buffer.width);
+    image.height = static_cast<png_uint_32>(buffer.height);
+    image.format = PNG_FORMAT_BGRA;
+    if (png_image_write_to_file(&image, path, 0, opaque.data(), buffer.width * 4, nullptr) == 0) {
+        *error = image.message;
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path) == 0;
-    if (!ok) {
-        *error = IMG_GetError();
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return true;
 }
 
 }  // namespace kit

@@ -1,7 +1,6 @@
 #include "kit/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
@@ -93,6 +92,11 @@ int SdlBackend::Init() {
     lastError_.clear();
     closed_ = false;
     const bool windowed = !options_.offscreen;
+    if (!windowed) {
+        // Offscreen nothing reads SDL's quit events, so a signal such as
+        // SIGTERM must keep its usual effect of ending the process.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     if (windowed) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         lastError_ = NoDisplayReason();
@@ -122,7 +126,6 @@ int SdlBackend::Init() {
             return -1;
         }
     }
-    IMG_Init(IMG_INIT_PNG);
     TTF_Init();
 
     std::string soundError;
@@ -159,7 +162,6 @@ void SdlBackend::End() {
     sounds_.Close();
     text_.Close();
     TTF_Quit();
-    IMG_Quit();
     window_.Close();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
