@@ -6,31 +6,28 @@
 namespace kit {
 namespace {
 
-template <typename T, typename... Rest>
-std::string Args(const T& first, const Rest&... rest) {
-    std::string s;
+template <typename T>
+void AppendArg(std::string& line, const T& value) {
     if constexpr (std::is_same_v<T, double>) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", first);
-        s = buffer;
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+        line += buffer;
     } else if constexpr (std::is_convertible_v<T, const char*>) {
-        s = first == nullptr ? "null" : first;
+        line += value == nullptr ? "null" : value;
     } else {
-        s = std::to_string(first);
+        line += std::to_string(value);
     }
-    if constexpr (sizeof...(rest) > 0) {
-        s += "," + Args(rest...);
-    }
-    return s;
 }
 
+// "Name(arg,arg,...)"
 template <typename... A>
 std::string Call(const char* name, const A&... args) {
-    if constexpr (sizeof...(args) == 0) {
-        return std::string(name) + "()";
-    } else {
-        return std::string(name) + "(" + Args(args...) + ")";
-    }
+    std::string line = name;
+    line += '(';
+    const char* separator = "";
+    ((line += separator, AppendArg(line, args), separator = ","), ...);
+    line += ')';
+    return line;
 }
 
 }  // namespace

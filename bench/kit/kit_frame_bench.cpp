@@ -3,7 +3,6 @@
 // field of scenery and sprites copied through a moving camera, two lines of
 // text), with the recorded-surface fast path on and off.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_backend.h"
 
 namespace {
@@ -32,15 +32,14 @@ std::string Folder() {
 std::string Picture(const std::string& name, int w, int h,
                     const std::function<std::uint32_t(int, int)>& pixel) {
     const std::string path = Folder() + "/" + name;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    kit::PixelBuffer buffer(w, h, 0u);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
-            row[x] = pixel(x, y);
+            buffer.Row(y)[x] = pixel(x, y);
         }
     }
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
+    std::string error;
+    kit::WritePng(buffer, path.c_str(), false, &error);
     return path;
 }
 

@@ -80,12 +80,12 @@ std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
     return picture;
 }
 
-// Writes through libpng as well, opaque: a screenshot shows what the
-// window would, and the window ignores alpha.
-bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error) {
-    std::vector<std::uint32_t> opaque(buffer.pixels);
-    for (std::uint32_t& pixel : opaque) {
-        pixel |= 0xFF000000u;
+bool WritePng(const PixelBuffer& buffer, const char* path, bool opaque, std::string* error) {
+    std::vector<std::uint32_t> pixels(buffer.pixels);
+    if (opaque) {
+        for (std::uint32_t& pixel : pixels) {
+            pixel |= 0xFF000000u;
+        }
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -93,7 +93,7 @@ bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error) {
     image.width = static_cast<png_uint_32>(buffer.width);
     image.height = static_cast<png_uint_32>(buffer.height);
     image.format = PNG_FORMAT_BGRA;
-    if (png_image_write_to_file(&image, path, 0, opaque.data(), buffer.width * 4, nullptr) == 0) {
+    if (png_image_write_to_file(&image, path, 0, pixels.data(), buffer.width * 4, nullptr) == 0) {
         *error = image.message;
         return false;
     }

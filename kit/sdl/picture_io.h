@@ -12,7 +12,8 @@ namespace kit {
 // nullptr with the reason in `error`.
 std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error);
 
-// Writes `buffer` as a PNG file; false with the reason in `error`.
-bool WritePng(const PixelBuffer& buffer, const char* path, std::string* error);
+// Writes `buffer` as a PNG file, with its alpha or, when `opaque`, with
+// every pixel opaque; false with the reason in `error`.
+bool WritePng(const PixelBuffer& buffer, const char* path, bool opaque, std::string* error);
 
 }  // namespace kit

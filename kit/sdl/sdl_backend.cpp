@@ -512,7 +512,8 @@ int SdlBackend::SaveBackBufferPng(const char* path) {
         return -1;
     }
     std::string error;
-    if (!WritePng(back_, path, &error)) {
+    // A screenshot shows what the window would, and the window ignores alpha.
+    if (!WritePng(back_, path, true, &error)) {
         std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
         return -1;
     }

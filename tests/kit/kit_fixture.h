@@ -3,7 +3,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sdl_kit.h"
 
@@ -46,16 +46,14 @@ class TempFolder {
 
 // Writes a w x h PNG whose pixel (x, y) is pixel(x, y) as 0xAARRGGBB.
 inline void WritePng(const std::string& path, int w, int h, const Pixel& pixel) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
+    kit::PixelBuffer buffer(w, h, 0u);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
-            row[x] = pixel(x, y);
+            buffer.Row(y)[x] = pixel(x, y);
         }
     }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
+    std::string error;
+    ASSERT_TRUE(kit::WritePng(buffer, path.c_str(), false, &error)) << error;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/out/doromoka_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-kouzan-mouhitsu; do
+for needed in libsdl2-2.0-0 libpng16-16 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-kouzan-mouhitsu; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed: $depends"; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
