@@ -267,14 +267,21 @@ int SdlBackend::MakeSurface(int width, int height, int) {
     return handle;
 }
 
-int SdlBackend::LoadImage(const char* path) {
-    if (!initialised_ || path == nullptr) {
-        return -1;
-    }
+std::unique_ptr<Picture> SdlBackend::LoadPicture(const char* path) {
     std::string error;
     auto picture = DecodePicture(path, &error);
     if (!picture) {
         std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+    }
+    return picture;
+}
+
+int SdlBackend::LoadImage(const char* path) {
+    if (!initialised_ || path == nullptr) {
+        return -1;
+    }
+    auto picture = LoadPicture(path);
+    if (!picture) {
         return -1;
     }
     const Rect whole = picture->pixels.Bounds();
@@ -307,10 +314,8 @@ int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int row
         cellHeight <= 0) {
         return -1;
     }
-    std::string error;
-    auto picture = DecodePicture(path, &error);
+    auto picture = LoadPicture(path);
     if (!picture) {
-        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
         return -1;
     }
     // The cells that fit, with their alpha runs, before the picture is shared.

@@ -76,6 +76,8 @@ class SdlBackend : public Backend {
     PixelBuffer& TargetPixels();
     void PollEvents();
     int NewHandle() { return nextHandle_++; }
+    // The picture at `path`, or nullptr after one line on standard error.
+    std::unique_ptr<Picture> LoadPicture(const char* path);
 
     SdlOptions options_;
     std::string title_;
