@@ -420,9 +420,7 @@ int SdlBackend::DrawImage(int x, int y, int handle, int transparent) {
         return -1;
     }
     const Image& image = found->second;
-    const int w = image.surface ? image.surface->Width() : image.view.rect.w;
-    const int h = image.surface ? image.surface->Height() : image.view.rect.h;
-    return DrawPlaced(found->second, Rect{x, y, w, h}, false, transparent);
+    return DrawPlaced(found->second, Rect{x, y, image.Width(), image.Height()}, false, transparent);
 }
 
 // The scaled size is w * scale rounded to the nearest pixel, and the
@@ -435,8 +433,8 @@ int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle
         return -1;
     }
     const Image& image = found->second;
-    const int w = image.surface ? image.surface->Width() : image.view.rect.w;
-    const int h = image.surface ? image.surface->Height() : image.view.rect.h;
+    const int w = image.Width();
+    const int h = image.Height();
     int dw = w;  // at scale 1 (most draws) the size is the picture's own
     int dh = h;
     if (scale != 1.0) {

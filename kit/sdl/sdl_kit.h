@@ -68,6 +68,9 @@ class SdlBackend : public Backend {
     struct Image {
         ImageView view;                    // a picture or a sheet cell
         std::unique_ptr<Surface> surface;  // or a surface
+
+        int Width() const { return surface ? surface->Width() : view.rect.w; }
+        int Height() const { return surface ? surface->Height() : view.rect.h; }
     };
 
     int DrawPlaced(Image& image, const Rect& dest, bool mirror, int transparent);
