@@ -67,7 +67,6 @@ constexpr int kGlowAboveCharge = 35;
 constexpr double kPunchScale[] = {1.5, 3.0};
 constexpr int kPunchCells = 10;
 
-constexpr int kHudFontSize = 20;
 constexpr int kWarnFontSize = 40;
 constexpr int kBannerFontSize = 150;
 constexpr int kBannerPauseMs = 540;

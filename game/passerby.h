@@ -1,5 +1,8 @@
 #pragma once
 
+// The body radius of every passer-by.
+constexpr float kPasserbyRadius = 32.0f;
+
 // One slot of the pool of passers-by.
 struct Passerby {
     bool active = false;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kBodyRadius = 32.0f;
 constexpr int kStartHp = 5;
 
 // Where a passer-by may stand.
@@ -62,13 +61,13 @@ void S_Game::SchedulePassersby() {
     if (frame % kEarlyPeriod == 0 && secondsLeft >= kLateSeconds) {
         const int y = kit::Random(900);
         const int kind = kit::Random(1);
-        SpawnPasserby(kind, kEarlyX, static_cast<float>(y), 0.0f, 0.0f, kBodyRadius);
+        SpawnPasserby(kind, kEarlyX, static_cast<float>(y), 0.0f, 0.0f, kPasserbyRadius);
         return;
     }
     if (frame % kLatePeriod == 0 && secondsLeft < kLateSeconds) {
         const int y = kit::Random(900);
         const int x = kit::Random(1280);
-        SpawnPasserby(1, static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, kBodyRadius);
+        SpawnPasserby(1, static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, kPasserbyRadius);
     }
 }
 

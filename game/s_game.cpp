@@ -15,20 +15,18 @@ constexpr double kHeroStart = 100.0;
 constexpr double kHeroRadius = 24.0;
 constexpr double kHeroSpeed = 6.0;
 constexpr double kFacingDown = 1.570796;
-constexpr float kBodyRadius = 32.0f;
 constexpr int kFirstPassersby = 5;
 
 constexpr int kFieldWidth = 1280, kFieldHeight = 960;
 constexpr int kRoundFrames = 5400;  // 90 seconds
 constexpr int kMaxX = 1238, kMaxY = 900, kMinX = 40, kMinY = 40;
-constexpr int kHudFontSize = 20;
 
 }  // namespace
 
 S_Game::S_Game(ISceneChanger* changer) : BaseScene(changer) {
     for (Passerby& p : passersby) {
         p.active = false;
-        p.radius = kBodyRadius;
+        p.radius = kPasserbyRadius;
         p.vx = 0.0f;
         p.vy = 0.0f;
     }
@@ -50,7 +48,7 @@ void S_Game::Initialize() {
     for (int i = 0; i < kFirstPassersby; ++i) {
         const int x = kit::Random(1000);
         const int y = kit::Random(900);
-        SpawnPasserby(0, static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, kBodyRadius);
+        SpawnPasserby(0, static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, kPasserbyRadius);
     }
 
     warnOn = false;

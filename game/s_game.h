@@ -10,6 +10,7 @@ class S_Game : public BaseScene {
   public:
     static constexpr int kPasserbyCount = 30;
     static constexpr int kCoinCount = 500;
+    static constexpr int kHudFontSize = 20;  // set by Initialize, restored by Draw
 
     explicit S_Game(ISceneChanger* changer);
 
