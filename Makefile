@@ -13,7 +13,7 @@ DEBUG := build/debug
 .PHONY: play test bench fuzz assets package release debug format
 
 play: release
-	./$(RELEASE)/doromoka
+	$(RELEASE)/doromoka
 
 release:
 	@./scripts/deps.sh
@@ -44,7 +44,7 @@ assets:
 	@./scripts/deps.sh
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target assetgen
-	./$(RELEASE)/tools/assetgen/assetgen File
+	$(RELEASE)/tools/assetgen/assetgen File
 
 package: release
 	cd $(RELEASE) && cpack -G DEB

@@ -1,0 +1,63 @@
+#include "app/play_options.h"
+
+#include <getopt.h>
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: doromoka [OPTION]...\n"
+    "\n"
+    "Punch passers-by, collect the coins that burst out of them, and take\n"
+    "200000 yen in 90 seconds.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Controls:\n"
+    "  arrow keys  walk (two together walk diagonally)\n"
+    "  Z           punch; hold it and let go for a charged punch\n"
+    "  Z           advance the title, the story and the endings\n"
+    "\n"
+    "Close the window to quit.\n";
+
+enum LongOnly { kVersion = 256 };
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+const char* PlayHelpText() {
+    return kHelp;
+}
+
+bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& error) {
+    opterr = 0;  // the messages are ours, one line each
+    optind = 0;  // 0 also resets getopt's state, so parsing can be repeated
+    int code = 0;
+    while ((code = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1) {
+        switch (code) {
+            case 'h':
+                options.action = PlayOptions::Action::kHelp;
+                break;
+            case kVersion:
+                options.action = PlayOptions::Action::kVersion;
+                break;
+            case ':':
+                error = std::string("option '") + argv[optind - 1] + "' needs a value";
+                return false;
+            default:
+                error = std::string("unknown option '") + argv[optind - 1] + "'";
+                return false;
+        }
+    }
+    if (optind < argc) {
+        error = std::string("unexpected argument '") + argv[optind] + "'";
+        return false;
+    }
+    return true;
+}
