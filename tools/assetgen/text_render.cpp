@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,35 +28,59 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
 
 }  // namespace
 
+// The installed file of the first family fontconfig really has. A family
+// that is not installed is skipped rather than replaced by fontconfig's
+// nearest match, so that the pictures never silently change face.
+std::string FindFontFile(const std::vector<std::string>& families) {
+    std::string found;
+    if (!FcInit()) {
+        return found;
+    }
+    for (const std::string& family : families) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+        FcChar8* file = nullptr;
+        if (fonts != nullptr && fonts->nfont > 0 &&
+            FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &file) == FcResultMatch) {
+            found = reinterpret_cast<const char*>(file);
+        }
+        if (fonts != nullptr) {
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+        if (!found.empty()) {
+            break;
+        }
+    }
+    FcFini();
+    return found;
+}
+
 const std::vector<std::string>& BrushFonts() {
-    static const std::vector<std::string> fonts = {
-        "/usr/share/fonts/truetype/kouzan-mouhitsu/kouzan-mouhitsu-gyosho.ttf",
-        "/usr/share/fonts/truetype/kouzan-mouhitsu/kouzan-mouhitsu.ttf",
-    };
-    return fonts;
+    static const std::vector<std::string> families = {"衡山毛筆フォント行書", "衡山毛筆フォント"};
+    return families;
 }
 
 const std::vector<std::string>& LabelFonts() {
-    static const std::vector<std::string> fonts = {
-        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-        "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    };
-    return fonts;
+    static const std::vector<std::string> families = {"IPAGothic", "DejaVu Sans"};
+    return families;
 }
 
 TextMask RenderText(const std::string& utf8, int pixelSize, bool hard,
-                    const std::vector<std::string>& fontPaths) {
+                    const std::vector<std::string>& families) {
     TextMask result;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib))
         return result;
     FT_Face face = nullptr;
-    for (const std::string& path : fontPaths)
-        if (!FT_New_Face(lib, path.c_str(), 0, &face))
-            break;
-    if (!face) {
-        std::fprintf(stderr, "assetgen: no usable font (tried %s)\n", fontPaths.front().c_str());
+    const std::string path = FindFontFile(families);
+    if (path.empty() || FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        face = nullptr;
+        std::fprintf(stderr, "assetgen: no font of the family %s is installed\n",
+                     families.front().c_str());
         FT_Done_FreeType(lib);
         return result;
     }

@@ -14,11 +14,12 @@ struct TextMask {
 };
 
 // Renders UTF-8 text at a pixel size; `hard` thresholds the coverage so the
-// result is crisp pixel art. The first font in the list that opens is used.
+// result is crisp pixel art. The first of the font families that is
+// installed is used (found through fontconfig).
 TextMask RenderText(const std::string& utf8, int pixelSize, bool hard,
-                    const std::vector<std::string>& fontPaths);
+                    const std::vector<std::string>& families);
 
-// The brush font of the logo and a plain font for labels.
+// The font families of the logo's brush lettering and of plain labels.
 const std::vector<std::string>& BrushFonts();
 const std::vector<std::string>& LabelFonts();
 
