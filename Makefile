@@ -4,11 +4,12 @@
 #   make bench   build and run the benchmarks
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/
-#   make package build a Debian package of the release build
+#   make package build a Debian package (build/package/doromoka_*.deb)
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
+PACKAGE := build/package
 
 .PHONY: play test bench fuzz assets package release debug format
 
@@ -46,8 +47,11 @@ assets:
 	cmake --build $(RELEASE) -j $(JOBS) --target assetgen
 	$(RELEASE)/tools/assetgen/assetgen File
 
-package: release
-	cd $(RELEASE) && cpack -G DEB
+# The package is built apart from the release tree: with Debian's hardening
+# flags, and laid out as Debian's games are (/usr/games, /usr/share/games).
+package:
+	@./scripts/deps.sh
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all ./scripts/package.sh $(PACKAGE) $(JOBS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -24,7 +24,7 @@ void FindDataFolder() {
         return;
     }
     const fs::path exe = fs::read_symlink("/proc/self/exe", error).parent_path();
-    const fs::path candidates[] = {exe, exe / ".." / "share" / "doromoka", DOROMOKA_DATA_DIR};
+    const fs::path candidates[] = {exe, exe / DOROMOKA_DATA_FROM_BIN, DOROMOKA_DATA_DIR};
     for (const fs::path& folder : candidates) {
         if (!folder.empty() && HasFiles(folder) && chdir(folder.c_str()) == 0) {
             return;

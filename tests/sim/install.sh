@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in bin/doromoka bin/doromoka-sim share/doromoka/File/Graph/coin.png \
+for f in bin/doromoka bin/doromoka-sim share/doromoka/File/Graph/coin.png share/man/man6/doromoka.6.gz \
          share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
