@@ -11,8 +11,11 @@ constexpr const char* kHelp =
     "200000 yen in 90 seconds.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "      --record FILE  record the session into FILE as a key script that\n"
+    "                     doromoka-sim replays (refused if FILE exists)\n"
+    "      --force        let --record replace an existing FILE\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
     "\n"
     "Controls:\n"
     "  arrow keys  walk (two together walk diagonally)\n"
@@ -21,11 +24,13 @@ constexpr const char* kHelp =
     "\n"
     "Close the window to quit.\n";
 
-enum LongOnly { kVersion = 256 };
+enum LongOnly { kVersion = 256, kRecord, kForce };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"record", required_argument, nullptr, kRecord},
+    {"force", no_argument, nullptr, kForce},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -47,6 +52,16 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
             case kVersion:
                 options.action = PlayOptions::Action::kVersion;
                 break;
+            case kRecord:
+                if (*optarg == '\0') {
+                    error = "--record needs a file name";
+                    return false;
+                }
+                options.recordPath = optarg;
+                break;
+            case kForce:
+                options.force = true;
+                break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";
                 return false;
@@ -57,6 +72,10 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
     }
     if (optind < argc) {
         error = std::string("unexpected argument '") + argv[optind] + "'";
+        return false;
+    }
+    if (options.force && options.recordPath.empty()) {
+        error = "--force goes with --record FILE";
         return false;
     }
     return true;

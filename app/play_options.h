@@ -3,10 +3,12 @@
 #include <string>
 
 // The game's command line:
-//   doromoka [-h | --help] [--version]
+//   doromoka [--record FILE [--force]] | -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
     Action action = Action::kPlay;
+    std::string recordPath;  // empty: no recording
+    bool force = false;      // --record may replace an existing file
 };
 
 // Parses argv with getopt_long. On failure returns false with a one-line

@@ -25,12 +25,13 @@ void ConfigureText() {
 
 // One pass: present the last picture, handle the window, then update and
 // draw the next picture. false when the window was closed.
-bool RunPass(SceneMgr& scenes, char* keys) {
+bool RunPass(SceneMgr& scenes, char* keys, ProgramHooks& hooks) {
     if (kit::PresentFrame() != 0 || kit::PumpMessages() != 0) {
         return false;
     }
     kit::ClearTarget();
     kit::ReadKeyboard(keys);
+    hooks.AfterKeys(keys);
     UpdateKeyHold(keys);
     scenes.Update();
     scenes.Draw();
@@ -59,7 +60,7 @@ int RunProgram(ProgramHooks* hooks) {
     hooks->AfterStartup(scenes);
 
     char keys[256] = {};
-    for (int pass = 1; hooks->WantsPass(pass) && RunPass(scenes, keys); ++pass) {
+    for (int pass = 1; hooks->WantsPass(pass) && RunPass(scenes, keys, *hooks); ++pass) {
         hooks->AfterPass(pass, scenes);
     }
 

@@ -8,6 +8,8 @@ class ProgramHooks {
     virtual ~ProgramHooks() = default;
     // Start-up is done; the first pass of the frame loop comes next.
     virtual void AfterStartup(const SceneMgr& /*scenes*/) {}
+    // The 256 key bytes the pass about to update has read.
+    virtual void AfterKeys(const char* /*keys*/) {}
     // Whether pass `pass` (1, 2, ...) should run; false ends the loop.
     virtual bool WantsPass(int /*pass*/) { return true; }
     // Pass `pass` has drawn its picture.

@@ -189,9 +189,11 @@ void SeedRandom(std::uint32_t seed) {
     generator.seed(seed);
 }
 
-void SeedRandomFromClock() {
+std::uint32_t SeedRandomFromClock() {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    SeedRandom(static_cast<std::uint32_t>(now));
+    const auto seed = static_cast<std::uint32_t>(now);
+    SeedRandom(seed);
+    return seed;
 }
 
 std::uint64_t RandomCallCount() {

@@ -77,7 +77,8 @@ int Wait(int milliseconds);
 // Random numbers: one std::mt19937, Random(n) = gen() % (n + 1).
 int Random(int n);
 void SeedRandom(std::uint32_t seed);
-void SeedRandomFromClock();
+// Seeds from the clock and returns the seed, so that a recording can name it.
+std::uint32_t SeedRandomFromClock();
 // How many times Random has been called since the program started.
 std::uint64_t RandomCallCount();
 

@@ -31,5 +31,7 @@ done <<'CASES'
 --help extra|unexpected argument 'extra'
 play|unexpected argument 'play'
 --version=3|--version
+--force|--force goes with --record
+--record|needs a value
 CASES
 exit $failures
