@@ -12,7 +12,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # The end-to-end test drives the real window on a virtual display.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace)
+    # time: the runner tests measure the memory a refusal takes.
+    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace time)
 fi
 
 missing=()
