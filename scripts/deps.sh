@@ -12,8 +12,10 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # The end-to-end test drives the real window on a virtual display.
+    # time: the runner tests measure the memory a refusal takes; lintian, man,
+    # desktop-file-validate and appstreamcli check what a distribution takes.
     packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace
-               lintian man-db desktop-file-utils appstream)
+               time lintian man-db desktop-file-utils appstream)
 fi
 
 missing=()

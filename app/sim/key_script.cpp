@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "app/key_hold.h"
+#include "app/sim/decimal.h"
+#include "app/sim/excerpt.h"
+#include "app/sim/sim_limits.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ struct KeyName {
 constexpr KeyName kKeyNames[] = {
     {"Z", key::Z}, {"UP", key::Up}, {"DOWN", key::Down}, {"LEFT", key::Left}, {"RIGHT", key::Right},
 };
-constexpr long kMaxPasses = 1000000000;
+constexpr std::string_view kSeedLine = "# seed: ";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -39,67 +42,90 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
-// A positive decimal count, or -1.
-long ParseCount(std::string_view word) {
-    if (word.empty() || word.size() > 10) {
-        return -1;
-    }
-    long value = 0;
-    for (const char c : word) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= kMaxPasses ? value : -1;
-}
-
+// The index of the key called `word` in kKeyNames, or -1.
 int ParseKey(std::string_view word) {
-    for (const KeyName& key : kKeyNames) {
-        const std::string_view name = key.name;
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+        const std::string_view name = kKeyNames[i].name;
         const bool same = std::equal(
             word.begin(), word.end(), name.begin(), name.end(),
             [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
         if (same) {
-            return key.scanCode;
+            return static_cast<int>(i);
         }
     }
     return -1;
+}
+
+// The seed of a line that reads exactly "# seed: S" (before a CR of a CRLF
+// line end); any other line, a malformed seed line too, is none.
+std::optional<std::uint32_t> ParseSeedLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (line.substr(0, kSeedLine.size()) != kSeedLine) {
+        return std::nullopt;
+    }
+    const auto value = ParseDecimal(line.substr(kSeedLine.size()), UINT32_MAX);
+    return value ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*value)) : std::nullopt;
 }
 
 }  // namespace
 
 bool KeyScript::Parse(std::string_view text, std::string& error) {
     runs.clear();
-    int lineNumber = 0;
+    seed.reset();
+    run = 0;
+    passesUsed = 0;
+    long lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
 
-        const std::vector<std::string_view> words = SplitWords(line);
-        if (words.empty() || words[0][0] == '#') {
-            continue;
-        }
-        Run next{ParseCount(words[0]), {}};
-        if (next.passes < 0) {
-            error = "line " + std::to_string(lineNumber) + ": '" + std::string(words[0]) +
-                    "' is not a positive pass count";
+        if (line.size() > kMaxKeyScriptLineBytes) {
+            error = where + "longer than " + std::to_string(kMaxKeyScriptLineBytes) +
+                    " bytes (the most a line may have)";
             return false;
         }
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        if (words[0][0] == '#') {
+            if (!seed) {
+                seed = ParseSeedLine(line);
+            }
+            continue;
+        }
+        const auto passes = ParseDecimal(words[0], static_cast<unsigned long long>(kMaxPasses));
+        if (!passes || *passes == 0) {
+            error = where + "'" + Excerpt(words[0]) + "' is not a pass count from 1 to " +
+                    std::to_string(kMaxPasses);
+            return false;
+        }
+        Run next{static_cast<long>(*passes), 0};
         for (std::size_t w = 1; w < words.size(); ++w) {
-            const int scanCode = ParseKey(words[w]);
-            if (scanCode < 0) {
-                error = "line " + std::to_string(lineNumber) + ": unknown key '" +
-                        std::string(words[w]) + "' (keys are Z, UP, DOWN, LEFT, RIGHT)";
+            const int key = ParseKey(words[w]);
+            if (key < 0) {
+                error = where + "unknown key '" + Excerpt(words[w]) +
+                        "' (keys are Z, UP, DOWN, LEFT, RIGHT)";
                 return false;
             }
-            next.scanCodes.push_back(scanCode);
+            next.keys |= 1u << key;
         }
-        runs.push_back(std::move(next));
+        runs.push_back(next);
     }
     return true;
+}
+
+long long KeyScript::TotalPasses() const {
+    long long total = 0;
+    for (const Run& each : runs) {
+        total += each.passes;
+    }
+    return total;
 }
 
 void KeyScript::Read(char* keys) {
@@ -111,8 +137,10 @@ void KeyScript::Read(char* keys) {
     if (run == runs.size()) {
         return;
     }
-    for (const int scanCode : runs[run].scanCodes) {
-        keys[scanCode] = 1;
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+        if ((runs[run].keys & 1u << i) != 0) {
+            keys[kKeyNames[i].scanCode] = 1;
+        }
     }
     ++passesUsed;
 }

@@ -1,21 +1,23 @@
 // doromoka-sim: the real program with no window, no sound device and no real
 // time, driven by a key script, writing a state trace and screenshots.
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/data_folder.h"
 #include "app/program.h"
+#include "app/sim/bounded_read.h"
+#include "app/sim/excerpt.h"
 #include "app/sim/key_script.h"
+#include "app/sim/sim_limits.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/trace.h"
+#include "kit/file_replacement.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
 
@@ -23,67 +25,99 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// File names are echoed longer than other words, but still cut.
+constexpr std::size_t kNameExcerpt = 200;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "doromoka-sim: %s\n", message.c_str());
     return 2;
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+std::string Name(const std::string& path) {
+    return Excerpt(path, kNameExcerpt);
 }
 
-// Whether a file can be written at `path`, without creating it.
-bool Writable(const fs::path& path) {
-    std::error_code error;
-    if (fs::exists(path, error)) {
-        return !fs::is_directory(path, error) && access(path.c_str(), W_OK) == 0;
+bool LoadKeyScript(const std::string& path, KeyScript& keys, std::string& error) {
+    std::string text;
+    std::string reason;
+    if (!ReadAtMost(path, kMaxKeyScriptBytes, text, reason)) {
+        error = "cannot read key script " + Name(path) + ": " + reason;
+        return false;
     }
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    return fs::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
+    if (!keys.Parse(text, reason)) {
+        error = "key script " + Name(path) + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+// Opens the trace's file: a regular file, created or emptied, or a stream
+// (a FIFO, or a character device such as /dev/null) written as it is. Any
+// other kind of file is refused untouched.
+std::FILE* OpenTrace(const std::string& path, std::string& error) {
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) &&
+        !S_ISCHR(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? "it is a folder"
+                                        : "it is not a regular file, a FIFO or a character device";
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+    }
+    return file;
 }
 
 class SimHooks : public ProgramHooks {
   public:
-    SimHooks(const SimOptions& simOptions, Trace* simTrace)
-        : options(simOptions), trace(simTrace) {}
+    SimHooks(const SimOptions& simOptions, std::FILE* traceOutput, Trace* simTrace)
+        : options(simOptions), traceOut(traceOutput), trace(simTrace) {}
 
+    // The start-up line goes out at once, so that a trace that cannot be
+    // written (/dev/full, a file under /proc) ends the run before any pass.
     void AfterStartup(const SceneMgr& scenes) override {
         if (trace != nullptr) {
             trace->WriteLine(0, scenes);
+            if (std::fflush(traceOut) != 0) {
+                NoteTraceFailure();
+            }
         }
     }
 
-    bool WantsPass(int pass) override { return pass <= options.frames; }
+    bool WantsPass(int pass) override { return pass <= options.frames && traceError.empty(); }
 
     void AfterPass(int pass, const SceneMgr& scenes) override {
         for (const SimOptions::Shot& shot : options.shots) {
             if (shot.pass == pass && kit::SaveBackBufferPng(shot.path.c_str()) != 0) {
-                std::fprintf(stderr, "doromoka-sim: cannot write %s\n", shot.path.c_str());
+                std::fprintf(stderr, "doromoka-sim: cannot write %s\n", Name(shot.path).c_str());
                 failed = true;
             }
         }
         if (trace != nullptr) {
             trace->WriteLine(pass, scenes);
+            if (std::ferror(traceOut) != 0) {
+                NoteTraceFailure();
+            }
         }
     }
 
     bool Failed() const { return failed; }
+    // Why the trace could not be written, or empty.
+    const std::string& TraceError() const { return traceError; }
 
   private:
+    void NoteTraceFailure() {
+        if (traceError.empty()) {
+            traceError = std::strerror(errno);
+        }
+    }
+
     const SimOptions& options;
+    std::FILE* traceOut;
     Trace* trace;
     bool failed = false;
+    std::string traceError;
 };
 
 }  // namespace
@@ -93,26 +127,43 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {
         return Fail(error +
-                    " (usage: doromoka-sim --frames N [--seed S] [--keys FILE] "
-                    "[--trace FILE] [--shot PASS:FILE.png]...)");
+                    " (usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] "
+                    "[--trace FILE] [--shot PASS:FILE.png]...; see --help)");
+    }
+    if (options.action == SimOptions::Action::kHelp) {
+        std::fputs(SimHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.action == SimOptions::Action::kVersion) {
+        std::printf("doromoka-sim %s\n", DOROMOKA_VERSION);
+        return 0;
     }
 
     KeyScript keys;
-    if (!options.keysPath.empty()) {
-        std::string text;
-        if (!ReadText(options.keysPath, text)) {
-            return Fail("cannot read key script " + options.keysPath);
+    if (!options.keysPath.empty() && !LoadKeyScript(options.keysPath, keys, error)) {
+        return Fail(error);
+    }
+    if (options.frames < 0) {
+        if (keys.TotalPasses() > kMaxPasses) {
+            return Fail("key script " + Name(options.keysPath) +
+                        ": its pass counts add up to more than " + std::to_string(kMaxPasses) +
+                        " (give --frames)");
         }
-        if (!keys.Parse(text, error)) {
-            return Fail("key script " + options.keysPath + ": " + error);
+        options.frames = static_cast<long>(keys.TotalPasses());
+        if (!CheckShotPasses(options, error)) {
+            return Fail(error);
         }
     }
+    const std::uint32_t seed =
+        options.seedGiven ? options.seed : keys.Seed().value_or(options.seed);
 
     // Shots are written after the program has moved into its data folder.
+    // Each is tried now with an empty file beside it, removed again.
     for (SimOptions::Shot& shot : options.shots) {
         shot.path = fs::absolute(shot.path).string();
-        if (!Writable(shot.path)) {
-            return Fail("cannot write " + shot.path);
+        std::string reason;
+        if (!kit::CanReplaceFile(shot.path.c_str(), &reason)) {
+            return Fail("cannot write " + Name(shot.path) + ": " + reason);
         }
     }
 
@@ -121,15 +172,16 @@ int main(int argc, char** argv) {
     if (options.tracePath == "-") {
         traceOut = stdout;
     } else if (!options.tracePath.empty()) {
-        traceFile.reset(std::fopen(options.tracePath.c_str(), "w"));
+        std::string reason;
+        traceFile.reset(OpenTrace(options.tracePath, reason));
         if (!traceFile) {
-            return Fail("cannot write " + options.tracePath);
+            return Fail("cannot write " + Name(options.tracePath) + ": " + reason);
         }
         traceOut = traceFile.get();
     }
 
     FindDataFolder();
-    kit::SeedRandom(options.seed);
+    kit::SeedRandom(seed);
     std::unique_ptr<kit::Backend> backend =
         kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true, .keys = &keys});
     kit::UseBackend(backend.get());
@@ -139,13 +191,19 @@ int main(int argc, char** argv) {
         trace = std::make_unique<Trace>(traceOut);
         kit::SetObserver(trace.get());
     }
-    SimHooks hooks(options, trace.get());
+    SimHooks hooks(options, traceOut, trace.get());
     int status = RunProgram(&hooks);
 
     kit::SetObserver(nullptr);
     kit::UseBackend(nullptr);
-    if (traceOut != nullptr && (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
-        std::fprintf(stderr, "doromoka-sim: cannot write %s\n", options.tracePath.c_str());
+    std::string traceError = hooks.TraceError();
+    if (traceOut != nullptr && traceError.empty() &&
+        (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
+        traceError = std::strerror(errno);
+    }
+    if (!traceError.empty()) {
+        std::fprintf(stderr, "doromoka-sim: cannot write %s: %s\n", Name(options.tracePath).c_str(),
+                     traceError.c_str());
         status = 2;
     }
     return hooks.Failed() && status == 0 ? 2 : status;

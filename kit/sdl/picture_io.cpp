@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/file_replacement.h"
+
 namespace kit {
 namespace {
 
@@ -93,11 +95,19 @@ bool WritePng(const PixelBuffer& buffer, const char* path, bool opaque, std::str
     image.width = static_cast<png_uint_32>(buffer.width);
     image.height = static_cast<png_uint_32>(buffer.height);
     image.format = PNG_FORMAT_BGRA;
-    if (png_image_write_to_file(&image, path, 0, pixels.data(), buffer.width * 4, nullptr) == 0) {
+    // Not libpng's own file writing: it removes the path when a write fails,
+    // whatever the path was. A replacement touches nothing but its own file
+    // until the picture is whole.
+    FileReplacement file;
+    if (!file.Begin(path, error)) {
+        return false;
+    }
+    if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), buffer.width * 4,
+                                 nullptr) == 0) {
         *error = image.message;
         return false;
     }
-    return true;
+    return file.Commit(error);
 }
 
 }  // namespace kit

@@ -13,7 +13,8 @@ namespace kit {
 std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error);
 
 // Writes `buffer` as a PNG file, with its alpha or, when `opaque`, with
-// every pixel opaque; false with the reason in `error`.
+// every pixel opaque; false with the reason in `error`. The file is replaced
+// whole or not at all, and only a regular file is replaced (FileReplacement).
 bool WritePng(const PixelBuffer& buffer, const char* path, bool opaque, std::string* error);
 
 }  // namespace kit

@@ -1,0 +1,44 @@
+// Writing a file so that a failure leaves the old one whole and nothing but
+// a regular file is ever replaced.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kit {
+
+// The new contents go into a temporary file created beside the target (never
+// one that existed before), which then takes the target's place in one
+// rename. A target that is a symbolic link to a regular file is written
+// through the link; any other kind of target (a folder, a device, a FIFO, a
+// link to one of those or to nothing) is refused untouched.
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Removes the temporary file unless it has been committed.
+    ~FileReplacement();
+
+    // Creates the temporary file for `path`; false with the reason in
+    // `error`, having created nothing.
+    bool Begin(const char* path, std::string* error);
+    // Where to write the new contents, after a successful Begin.
+    std::FILE* Stream() const { return stream_; }
+    // Closes the temporary file and moves it over the target; on failure the
+    // temporary file is removed and the target left as it was.
+    bool Commit(std::string* error);
+
+  private:
+    void Discard();
+
+    std::string target_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
+};
+
+// Whether a FileReplacement for `path` can begin: tries it with an empty
+// temporary file, which it removes again. False with the reason in `error`.
+bool CanReplaceFile(const char* path, std::string* error);
+
+}  // namespace kit
