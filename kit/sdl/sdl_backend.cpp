@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/blit.h"
+#include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
@@ -103,14 +104,17 @@ int SdlBackend::Init() {
         if (!lastError_.empty()) {
             return -1;
         }
+        WatchDisplayConnection();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             lastError_ = std::string("no display (") + SDL_GetError() + ")";
+            StopWatchingDisplayConnection();
             return -1;
         }
         if (InvisibleVideoDriver()) {
             lastError_ = std::string("no display (only SDL's ") + SDL_GetCurrentVideoDriver() +
                          " video driver started)";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            StopWatchingDisplayConnection();
             return -1;
         }
         videoStarted_ = true;
@@ -121,6 +125,7 @@ int SdlBackend::Init() {
         if (!window_.Open(title_, back_, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            StopWatchingDisplayConnection();
             videoStarted_ = false;
             back_ = PixelBuffer();
             return -1;
@@ -165,6 +170,7 @@ void SdlBackend::End() {
     window_.Close();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        StopWatchingDisplayConnection();
         videoStarted_ = false;
     }
     back_ = PixelBuffer();
