@@ -273,11 +273,17 @@ int SdlBackend::MakeSurface(int width, int height, int) {
     return handle;
 }
 
+void SdlBackend::ReportLoadFailure(const char* path, const LoadFailure& failure) {
+    if (!failure.missing || MissingFilesReported()) {
+        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, failure.reason.c_str());
+    }
+}
+
 std::unique_ptr<Picture> SdlBackend::LoadPicture(const char* path) {
-    std::string error;
-    auto picture = DecodePicture(path, &error);
+    LoadFailure failure;
+    auto picture = DecodePicture(path, &failure);
     if (!picture) {
-        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+        ReportLoadFailure(path, failure);
     }
     return picture;
 }
@@ -377,9 +383,9 @@ int SdlBackend::LoadSound(const char* path, int voices) {
         return -1;
     }
     const int handle = NewHandle();
-    std::string error;
-    if (!sounds_.Load(handle, path, voices, &error)) {
-        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+    LoadFailure failure;
+    if (!sounds_.Load(handle, path, voices, &failure)) {
+        ReportLoadFailure(path, failure);
         return -1;
     }
     return handle;
