@@ -11,8 +11,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    # The end-to-end test drives the real window on a virtual display.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace)
+    # The end-to-end test drives the real window on a virtual display; the
+    # font fault test offers the game a Latin font alone.
+    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace
+               fonts-dejavu-core)
 fi
 
 missing=()
