@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libasound2-dev libx11-dev
     fonts-kouzan-mouhitsu fonts-ipafont-gothic
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
 )

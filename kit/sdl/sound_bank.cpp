@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/sdl/quiet_stderr.h"
+#include "kit/sdl/library_messages.h"
 
 namespace kit {
 namespace {
@@ -19,14 +19,17 @@ bool SoundBank::Open(std::string* error) {
     if (open_) {
         return true;
     }
-    const QuietStderr quiet;
+    // While the device is open the kit alone speaks of it.
+    HoldLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
+        ReleaseLibraryMessages();
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseLibraryMessages();
         return false;
     }
     Mix_AllocateChannels(0);
@@ -49,6 +52,7 @@ void SoundBank::Close() {
     channelCount_ = 0;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ReleaseLibraryMessages();
     open_ = false;
 }
 
