@@ -16,6 +16,7 @@ namespace {
 
 Backend* current = nullptr;
 Observer* observer = nullptr;
+bool missingFilesReported = true;
 std::mt19937 generator(1);
 std::uint64_t randomCalls = 0;
 
@@ -103,6 +104,13 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
 }
 int DeleteImage(int handle) {
     return CurrentBackend().DeleteImage(handle);
+}
+
+void SetMissingFilesReported(bool reported) {
+    missingFilesReported = reported;
+}
+bool MissingFilesReported() {
+    return missingFilesReported;
 }
 
 int LoadSound(const char* path, int voices, int) {

@@ -44,6 +44,13 @@ int LoadImageSheet(const char* path, int count, int columns, int rows, int cellW
 // Releases an image, a sheet cell or a surface.
 int DeleteImage(int handle);
 
+// A picture or sound that cannot be loaded is named in a line on standard
+// error. One whose file does not exist is left unnamed while this is off
+// (it is on by default): when there is no data folder at all, that has been
+// said once already.
+void SetMissingFilesReported(bool reported);
+bool MissingFilesReported();
+
 // Sound. A sound has `voices` voices used in turn: up to that many plays
 // overlap and one more restarts the oldest.
 constexpr int kPlayOnce = 1;

@@ -2,7 +2,7 @@
 # Runs a command on a fresh virtual display: starts Xvfb on a display number
 # that no other server uses (Xvfb picks it itself), exports DISPLAY, runs the
 # command and stops that Xvfb again, whatever happens. Exits with the
-# command's status.
+# command's status. XVFB_PID names the server, for tests that take it away.
 #
 #   scripts/with-xvfb.sh COMMAND [ARG]...
 set -uo pipefail
@@ -43,6 +43,7 @@ if [ ! -s "$number_file" ]; then
     exit 2
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+export XVFB_PID=$xvfb_pid
 
 "$@"
 status=$?

@@ -4,20 +4,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/key_hold.h"
+#include "app/script_keys.h"
 #include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
 #include "app/sim/sim_limits.h"
 
 namespace {
 
-struct KeyName {
-    const char* name;
-    int scanCode;
-};
-constexpr KeyName kKeyNames[] = {
-    {"Z", key::Z}, {"UP", key::Up}, {"DOWN", key::Down}, {"LEFT", key::Left}, {"RIGHT", key::Right},
-};
 constexpr std::string_view kSeedLine = "# seed: ";
 
 bool IsBlank(char c) {
@@ -42,10 +35,10 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
-// The index of the key called `word` in kKeyNames, or -1.
+// The index of the key called `word` in kScriptKeys, or -1.
 int ParseKey(std::string_view word) {
-    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
-        const std::string_view name = kKeyNames[i].name;
+    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
+        const std::string_view name = kScriptKeys[i].name;
         const bool same = std::equal(
             word.begin(), word.end(), name.begin(), name.end(),
             [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
@@ -137,9 +130,9 @@ void KeyScript::Read(char* keys) {
     if (run == runs.size()) {
         return;
     }
-    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
         if ((runs[run].keys & 1u << i) != 0) {
-            keys[kKeyNames[i].scanCode] = 1;
+            keys[kScriptKeys[i].scanCode] = 1;
         }
     }
     ++passesUsed;

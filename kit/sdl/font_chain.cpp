@@ -20,6 +20,11 @@ FontFile Describe(FcPattern* font) {
     if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) {
         file.index = index;
     }
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch) {
+        file.japanese =
+            FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    }
     return file;
 }
 

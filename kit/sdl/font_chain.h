@@ -9,13 +9,16 @@
 
 namespace kit {
 
-// The brush-script face that stands in for the game's Windows face.
+// The brush-script face that stands in for the game's Windows face, and
+// the Debian package that brings it.
 inline constexpr const char* kStandInFace = "衡山毛筆フォント行書";
+inline constexpr const char* kStandInPackage = "fonts-kouzan-mouhitsu";
 
 struct FontFile {
     std::string path;
     int index = 0;                      // face index inside a collection
     std::vector<std::string> families;  // every name of the face
+    bool japanese = false;              // fontconfig counts it as covering Japanese
 };
 
 // The font files in the order they are tried; empty when fontconfig finds

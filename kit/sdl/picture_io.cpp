@@ -3,12 +3,11 @@
 #include <png.h>
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "kit/file_replacement.h"
+#include "kit/sdl/asset_file.h"
 
 namespace kit {
 namespace {
@@ -18,54 +17,35 @@ static_assert(std::endian::native == std::endian::little,
 
 // Larger files or pictures are refused rather than read: no picture of the
 // game comes near, and a broken header must not make us allocate gigabytes.
-constexpr long kMaxFileBytes = 64L << 20;
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 constexpr png_uint_32 kMaxSide = 16384;
-
-bool ReadFile(const char* path, std::vector<unsigned char>& bytes, std::string* error) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok) {
-        *error = size > kMaxFileBytes ? "file too large" : "cannot read the file";
-    }
-    return ok;
-}
 
 }  // namespace
 
 // PNG only, through libpng's simplified reader: it reads from memory, so a
-// file cut short is an error rather than a stale re-read, and it reports
-// problems in the image structure instead of printing them.
-std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
+// file cut short is an error rather than a stale re-read, and its error and
+// warning handlers keep libpng's messages in image.message instead of
+// printing them, so a damaged picture is reported once, by the caller.
+std::unique_ptr<Picture> DecodePicture(const char* path, LoadFailure* failure) {
     std::vector<unsigned char> bytes;
-    if (!ReadFile(path, bytes, error)) {
+    if (!ReadAssetFile(path, kMaxFileBytes, bytes, failure)) {
         return nullptr;
     }
     if (bytes.empty()) {
-        *error = "empty file";
+        failure->reason = "empty file";
         return nullptr;
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        *error = std::string("not a readable PNG picture (") + image.message + ")";
+        failure->reason = std::string("not a readable PNG picture (") + image.message + ")";
         return nullptr;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
         image.height > kMaxSide) {
         png_image_free(&image);
-        *error = "picture size out of range";
+        failure->reason = "picture size out of range";
         return nullptr;
     }
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
@@ -75,7 +55,7 @@ std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error) {
         PixelBuffer(static_cast<int>(image.width), static_cast<int>(image.height), 0u);
     if (png_image_finish_read(&image, nullptr, picture->pixels.pixels.data(),
                               static_cast<png_int_32>(image.width * 4), nullptr) == 0) {
-        *error = std::string("broken PNG picture (") + image.message + ")";
+        failure->reason = std::string("broken PNG picture (") + image.message + ")";
         png_image_free(&image);
         return nullptr;
     }

@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "kit/sdl/asset_file.h"
 #include "kit/sdl/pixel_buffer.h"
 
 namespace kit {
 
 // The picture at `path` as 0xAARRGGBB pixels (with no views yet), or
-// nullptr with the reason in `error`.
-std::unique_ptr<Picture> DecodePicture(const char* path, std::string* error);
+// nullptr with the reason in `failure`.
+std::unique_ptr<Picture> DecodePicture(const char* path, LoadFailure* failure);
 
 // Writes `buffer` as a PNG file, with its alpha or, when `opaque`, with
 // every pixel opaque; false with the reason in `error`. The file is replaced

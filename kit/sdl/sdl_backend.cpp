@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/blit.h"
+#include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
@@ -103,14 +104,17 @@ int SdlBackend::Init() {
         if (!lastError_.empty()) {
             return -1;
         }
+        WatchDisplayConnection();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             lastError_ = std::string("no display (") + SDL_GetError() + ")";
+            StopWatchingDisplayConnection();
             return -1;
         }
         if (InvisibleVideoDriver()) {
             lastError_ = std::string("no display (only SDL's ") + SDL_GetCurrentVideoDriver() +
                          " video driver started)";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            StopWatchingDisplayConnection();
             return -1;
         }
         videoStarted_ = true;
@@ -121,6 +125,7 @@ int SdlBackend::Init() {
         if (!window_.Open(title_, back_, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            StopWatchingDisplayConnection();
             videoStarted_ = false;
             back_ = PixelBuffer();
             return -1;
@@ -165,6 +170,7 @@ void SdlBackend::End() {
     window_.Close();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        StopWatchingDisplayConnection();
         videoStarted_ = false;
     }
     back_ = PixelBuffer();
@@ -267,11 +273,17 @@ int SdlBackend::MakeSurface(int width, int height, int) {
     return handle;
 }
 
+void SdlBackend::ReportLoadFailure(const char* path, const LoadFailure& failure) {
+    if (!failure.missing || MissingFilesReported()) {
+        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, failure.reason.c_str());
+    }
+}
+
 std::unique_ptr<Picture> SdlBackend::LoadPicture(const char* path) {
-    std::string error;
-    auto picture = DecodePicture(path, &error);
+    LoadFailure failure;
+    auto picture = DecodePicture(path, &failure);
     if (!picture) {
-        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+        ReportLoadFailure(path, failure);
     }
     return picture;
 }
@@ -371,9 +383,9 @@ int SdlBackend::LoadSound(const char* path, int voices) {
         return -1;
     }
     const int handle = NewHandle();
-    std::string error;
-    if (!sounds_.Load(handle, path, voices, &error)) {
-        std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+    LoadFailure failure;
+    if (!sounds_.Load(handle, path, voices, &failure)) {
+        ReportLoadFailure(path, failure);
         return -1;
     }
     return handle;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "kit/backend.h"
+#include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/pixel_buffer.h"
 #include "kit/sdl/sdl_backend.h"
@@ -81,6 +82,8 @@ class SdlBackend : public Backend {
     int NewHandle() { return nextHandle_++; }
     // The picture at `path`, or nullptr after one line on standard error.
     std::unique_ptr<Picture> LoadPicture(const char* path);
+    // The line on standard error for a picture or sound that failed to load.
+    static void ReportLoadFailure(const char* path, const LoadFailure& failure);
 
     SdlOptions options_;
     std::string title_;

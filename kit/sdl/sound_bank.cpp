@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "kit/sdl/quiet_stderr.h"
+#include "kit/sdl/library_messages.h"
 
 namespace kit {
 namespace {
 
 // More voices than this for one sound are not given.
 constexpr int kMaxVoices = 16;
+// Larger sound files are refused rather than read; the game's longest
+// music is well under a megabyte.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 }  // namespace
 
@@ -16,14 +19,17 @@ bool SoundBank::Open(std::string* error) {
     if (open_) {
         return true;
     }
-    const QuietStderr quiet;
+    // While the device is open the kit alone speaks of it.
+    HoldLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
+        ReleaseLibraryMessages();
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseLibraryMessages();
         return false;
     }
     Mix_AllocateChannels(0);
@@ -46,6 +52,7 @@ void SoundBank::Close() {
     channelCount_ = 0;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ReleaseLibraryMessages();
     open_ = false;
 }
 
@@ -66,21 +73,27 @@ std::vector<int> SoundBank::TakeChannels(int count) {
     return taken;
 }
 
-bool SoundBank::Load(int handle, const std::string& path, int voices, std::string* error) {
+bool SoundBank::Load(int handle, const std::string& path, int voices, LoadFailure* failure) {
     if (!open_) {
-        *error = "no sound device";
+        failure->reason = "no sound device";
         return false;
     }
     auto found = chunks_.find(path);
     if (found == chunks_.end()) {
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (file == nullptr) {
-            *error = SDL_GetError();
+        // Read here rather than by SDL, so that only a regular file is read.
+        std::vector<unsigned char> bytes;
+        if (!ReadAssetFile(path.c_str(), kMaxFileBytes, bytes, failure)) {
             return false;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (memory == nullptr) {
+            failure->reason = SDL_GetError();
+            return false;
+        }
+        // The chunk is decoded whole, so the bytes may go afterwards.
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(memory, 1);
         if (chunk == nullptr) {
-            *error = Mix_GetError();
+            failure->reason = Mix_GetError();
             return false;
         }
         found = chunks_.emplace(path, Chunk{chunk, 0}).first;

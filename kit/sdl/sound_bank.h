@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/asset_file.h"
+
 namespace kit {
 
 class SoundBank {
@@ -25,8 +27,8 @@ class SoundBank {
     void Close();
 
     // Decodes `path` (or reuses its chunk) as sound `handle`; false with
-    // the reason when it cannot be decoded.
-    bool Load(int handle, const std::string& path, int voices, std::string* error);
+    // the reason when it cannot be read or decoded.
+    bool Load(int handle, const std::string& path, int voices, LoadFailure* failure);
     // Plays from the start on the sound's next voice; loop: over and over.
     void Play(int handle, bool loop);
     void Stop(int handle);

@@ -1,5 +1,6 @@
 #include "kit/sdl/text_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,9 +69,22 @@ void TextRenderer::Resolve() {
     }
     resolved_ = true;
     chain_ = ResolveFontChain(face_);
-    if (chain_.empty() && !warned_) {
+    if (warned_) {
+        return;
+    }
+    if (chain_.empty()) {
         warned_ = true;
-        std::fprintf(stderr, "doromoka: no font found; text is not drawn\n");
+        std::fprintf(stderr, "doromoka: no font found; text is not drawn (install %s)\n",
+                     kStandInPackage);
+    } else if (std::none_of(chain_.begin(), chain_.end(),
+                            [](const FontFile& font) { return font.japanese; })) {
+        // Every text of the game is Japanese: without such a font only its
+        // digits and Latin letters show.
+        warned_ = true;
+        std::fprintf(stderr,
+                     "doromoka: no installed font has Japanese characters; Japanese text is not "
+                     "drawn (install %s)\n",
+                     kStandInPackage);
     }
 }
 

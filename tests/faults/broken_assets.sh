@@ -21,7 +21,11 @@
 #                  that comes before the image data
 #        svg       a picture replaced by the first bytes of an SVG document
 #                  ("<svg"): not a PNG, though picture libraries may guess so
-#        nofolder  there is no File/ folder at all (WHICH is ignored)
+#        fifo      the file is a FIFO (named pipe) that nobody writes to
+#        directory the file is an empty directory
+#        device    the file is a symbolic link to the device /dev/zero
+#        nofolder  there is no File/ folder at all (WHICH is ignored): one
+#                  line says so, and nothing else is said
 # WHICH  all       every file of the catalogue the kind applies to
 #        PATH      that one file, e.g. "File/Graph/coin.png"
 set -uo pipefail
@@ -83,6 +87,9 @@ break_file() {
             [[ $path == *.png ]] || return 1
             printf '<svg' >"$file"
             ;;
+        fifo) rm "$file" && mkfifo "$file" ;;
+        directory) rm "$file" && mkdir "$file" ;;
+        device) rm "$file" && ln -s /dev/zero "$file" ;;
         cutchunk)
             [[ $path == *.png ]] || return 1
             local shape=${sheet/ /x}
@@ -162,12 +169,21 @@ case $road in
     "Start Opening Game Result Start" | "Start Opening Game Result2 Start") ;;
     *) fail "the cycle went: $road" ;;
 esac
+# What the line about a special file calls it.
+case $kind in
+    fifo) called="FIFO" ;;
+    directory) called="is a directory" ;;
+    device) called="is a device" ;;
+    *) called= ;;
+esac
 for path in "${broken[@]}"; do
-    grep '^doromoka: ' "$work/said" | grep -qF -- "$path" ||
-        fail "$path is not named on standard error"
+    grep '^doromoka: ' "$work/said" | grep -F -- "$path" | grep -qF -- "$called" ||
+        fail "$path is not named on standard error${called:+ as \"$called\"}"
 done
 if [ "$kind" = nofolder ]; then
     grep -q "no File/ folder" "$work/said" || fail "the missing File/ folder is not named"
+    lines=$(wc -l <"$work/said")
+    [ "$lines" -eq 1 ] || fail "$lines lines on standard error, not one"
 fi
 strays=$(grep -v '^doromoka: ' "$work/said" | sort | uniq -c | head -n 5)
 [ -z "$strays" ] || printf 'note: lines on standard error not of the game'"'"'s own:\n%s\n' "$strays"

@@ -3,10 +3,15 @@
 # the window shows the title and takes Z into the opening, and closing it
 # ends the game with status 0.
 #
-#   no_sound.sh GAME CLOSE_WINDOW   (run under scripts/with-xvfb.sh)
+#   no_sound.sh GAME CLOSE_WINDOW [HOW]   (run under scripts/with-xvfb.sh)
+#
+# HOW    driver  SDL is asked for a sound driver that does not exist (the default)
+#        alsa    SDL's ALSA driver, with an ALSA set-up that has no device at
+#                all; ALSA's own complaints must not reach standard error
 set -uo pipefail
 game=$1
 close_window=$2
+how=${3:-driver}
 work=$(mktemp -d)
 game_pid=
 cleanup() {
@@ -21,7 +26,15 @@ fail() {
     exit 1
 }
 
-HOME="$work" SDL_AUDIODRIVER=no-such-sound-driver "$game" 2>"$work/said" &
+case $how in
+    driver) sound=(SDL_AUDIODRIVER=no-such-sound-driver) ;;
+    alsa)
+        : >"$work/no-devices.conf"
+        sound=(SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-devices.conf")
+        ;;
+    *) echo "unknown way $how"; exit 2 ;;
+esac
+env HOME="$work" "${sound[@]}" "$game" 2>"$work/said" &
 game_pid=$!
 window=
 for _ in $(seq 200); do

@@ -1,5 +1,8 @@
 // Bad files, bad handles and no display: one line on standard error, an
 // invalid handle, and the kit goes on.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "tests/kit/kit_fixture.h"
@@ -52,6 +55,60 @@ TEST_F(FailureTest, UnreadablePicturesAndSoundsGiveInvalidHandlesAndOneLine) {
     // The kit runs on.
     EXPECT_GT(kit::LoadImage(good.c_str(), 0), 0);
     EXPECT_EQ(kit::PresentFrame(), 0);
+}
+
+// Opening a FIFO for reading would wait for a writer: each special file is
+// refused at once, called what it is.
+TEST_F(FailureTest, SpecialFilesAreNamedAsSuchWithoutBeingRead) {
+    const std::string fifo = folder_.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = folder_.File("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string zero = folder_.File("zero");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string null = folder_.File("null");
+    ASSERT_EQ(symlink("/dev/null", null.c_str()), 0);
+    const struct {
+        std::string path;
+        std::string said;
+    } cases[] = {{fifo, "is a FIFO"},
+                 {folder, "is a directory"},
+                 {zero, "is a device"},
+                 {null, "is a device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(kit::LoadImage(c.path.c_str(), 0), -1);
+        int cells[2] = {7, 7};
+        EXPECT_EQ(kit::LoadImageSheet(c.path.c_str(), 2, 2, 1, 8, 8, cells, 0), -1);
+        EXPECT_EQ(kit::LoadSound(c.path.c_str(), 3, -1), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+        const std::string line = "doromoka: cannot load " + c.path + ": " + c.said;
+        std::size_t lines = 0;
+        for (std::size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 3u) << err;
+    }
+}
+
+// With the missing data folder already said, a file that is not there is
+// not named again; a file that is there but broken still is.
+TEST_F(FailureTest, MissingFilesCanGoUnnamedWhileBrokenOnesAreNamed) {
+    const std::string missing = folder_.File("missing.png");
+    const std::string empty = folder_.File("empty.png");
+    WriteBytes(empty, "");
+    kit::SetMissingFilesReported(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kit::LoadImage(missing.c_str(), 0), -1);
+    EXPECT_EQ(kit::LoadSound(folder_.File("missing.mp3").c_str(), 3, -1), -1);
+    EXPECT_EQ(kit::LoadImage(empty.c_str(), 0), -1);
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    kit::SetMissingFilesReported(true);
+    EXPECT_EQ(quiet, "doromoka: cannot load " + empty + ": empty file\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kit::LoadImage(missing.c_str(), 0), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(missing), std::string::npos);
 }
 
 TEST_F(FailureTest, InvalidHandlesDoNothing) {

@@ -14,7 +14,9 @@ check() {
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >/dev/null 2>&1 || fail "$page does not render"
-    options=$("$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+    # The options are the words that begin the lines of the option list.
+    options=$("$program" --help | grep -oE -- '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' |
+              grep -oE -- '--[a-z-]+' | sort -u)
     [ -n "$options" ] || fail "$(basename "$program") --help names no option"
     for option in $options; do
         # groff source writes a minus as \-.
