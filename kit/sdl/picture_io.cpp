@@ -31,14 +31,19 @@ std::unique_ptr<Picture> DecodePicture(const char* path, LoadFailure* failure) {
     if (!ReadAssetFile(path, kMaxFileBytes, bytes, failure)) {
         return nullptr;
     }
-    if (bytes.empty()) {
+    return DecodePng(bytes.data(), bytes.size(), failure);
+}
+
+std::unique_ptr<Picture> DecodePng(const unsigned char* bytes, std::size_t size,
+                                   LoadFailure* failure) {
+    if (size == 0) {
         failure->reason = "empty file";
         return nullptr;
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    if (png_image_begin_read_from_memory(&image, bytes, size) == 0) {
         failure->reason = std::string("not a readable PNG picture (") + image.message + ")";
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // Decoding pictures into pixel buffers and writing buffers as PNG files.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace kit {
 // The picture at `path` as 0xAARRGGBB pixels (with no views yet), or
 // nullptr with the reason in `failure`.
 std::unique_ptr<Picture> DecodePicture(const char* path, LoadFailure* failure);
+// The same for the `size` bytes of a PNG file at `bytes`.
+std::unique_ptr<Picture> DecodePng(const unsigned char* bytes, std::size_t size,
+                                   LoadFailure* failure);
 
 // Writes `buffer` as a PNG file, with its alpha or, when `opaque`, with
 // every pixel opaque; false with the reason in `error`. The file is replaced

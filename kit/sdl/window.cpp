@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/sdl/window_icon.h"
+
 namespace kit {
 
 bool Window::Open(const std::string& title, PixelBuffer& back, std::string* error) {
@@ -11,6 +13,7 @@ bool Window::Open(const std::string& title, PixelBuffer& back, std::string* erro
         *error = SDL_GetError();
         return false;
     }
+    SetWindowIcon(window_);
     back_ = SDL_CreateRGBSurfaceWithFormatFrom(back.pixels.data(), back.width, back.height, 32,
                                                back.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (back_ == nullptr) {

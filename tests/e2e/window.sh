@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real window on a virtual display, driven by real key
-# events: the title shows, Z leads to the opening's light-blue crawl, Z to
+# events: the window has its caption and icon, the title shows, Z leads to
+# the opening's light-blue crawl, Z to
 # the field with the white clock in the top-right corner, the arrow keys move
 # the view, and closing the window ends the program with status 0 within a
 # second. The game says nothing on standard error and writes nothing into
@@ -70,6 +71,8 @@ done
 [ -n "$window" ] || fail "no window within 20 s"
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
+# The window carries the game's own icon, the 64 x 64 hero.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon of its own"
 xdotool windowfocus "$window" 2>/dev/null
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
