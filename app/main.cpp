@@ -1,27 +1,9 @@
 // doromoka: the game in a window.
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "app/data_folder.h"
-#include "app/key_recorder.h"
 #include "app/play_options.h"
-#include "app/program.h"
-#include "kit/kit.h"
-
-namespace {
-
-// What the window's program does beside the game: record the keys it reads.
-class PlayHooks : public ProgramHooks {
-  public:
-    explicit PlayHooks(KeyRecorder& recorder) : recorder_(recorder) {}
-    void AfterKeys(const char* keys) override { recorder_.Record(keys); }
-
-  private:
-    KeyRecorder& recorder_;
-};
-
-}  // namespace
+#include "app/play_session.h"
 
 int main(int argc, char** argv) {
     PlayOptions options;
@@ -40,19 +22,5 @@ int main(int argc, char** argv) {
         case PlayOptions::Action::kPlay:
             break;
     }
-    const std::uint32_t seed = kit::SeedRandomFromClock();
-    // The recording is opened before the window, so that a file that cannot
-    // be written is refused at once; and before the data folder search, which
-    // changes the current directory.
-    KeyRecorder recorder;
-    if (!options.recordPath.empty() &&
-        !recorder.Open(options.recordPath, options.force, seed, error)) {
-        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
-        return 2;
-    }
-    FindDataFolder();
-    PlayHooks hooks(recorder);
-    const int status = RunProgram(&hooks);
-    recorder.Close();
-    return status;
+    return RunPlaySession(options);
 }

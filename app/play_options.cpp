@@ -14,6 +14,10 @@ constexpr const char* kHelp =
     "      --record FILE  record the session into FILE as a key script that\n"
     "                     doromoka-sim replays (refused if FILE exists)\n"
     "      --force        let --record replace an existing FILE\n"
+    "      --replay FILE  play the key script in FILE (a recording) from its\n"
+    "                     seed; the keyboard only watches\n"
+    "      --trace FILE   write the state of every pass to FILE, as doromoka-sim\n"
+    "                     --trace does (for tests and bug reports)\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -24,15 +28,27 @@ constexpr const char* kHelp =
     "\n"
     "Close the window to quit.\n";
 
-enum LongOnly { kVersion = 256, kRecord, kForce };
+enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"record", required_argument, nullptr, kRecord},
     {"force", no_argument, nullptr, kForce},
+    {"replay", required_argument, nullptr, kReplay},
+    {"trace", required_argument, nullptr, kTrace},
     {nullptr, 0, nullptr, 0},
 };
+
+// The value of a file option, which may not be empty.
+bool TakeFileName(const char* option, std::string& into, std::string& error) {
+    if (*optarg == '\0') {
+        error = std::string(option) + " needs a file name";
+        return false;
+    }
+    into = optarg;
+    return true;
+}
 
 }  // namespace
 
@@ -53,14 +69,22 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 options.action = PlayOptions::Action::kVersion;
                 break;
             case kRecord:
-                if (*optarg == '\0') {
-                    error = "--record needs a file name";
+                if (!TakeFileName("--record", options.recordPath, error)) {
                     return false;
                 }
-                options.recordPath = optarg;
                 break;
             case kForce:
                 options.force = true;
+                break;
+            case kReplay:
+                if (!TakeFileName("--replay", options.replayPath, error)) {
+                    return false;
+                }
+                break;
+            case kTrace:
+                if (!TakeFileName("--trace", options.tracePath, error)) {
+                    return false;
+                }
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";
@@ -76,6 +100,10 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
     }
     if (options.force && options.recordPath.empty()) {
         error = "--force goes with --record FILE";
+        return false;
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        error = "--record and --replay do not go together";
         return false;
     }
     return true;

@@ -3,12 +3,15 @@
 #include <string>
 
 // The game's command line:
-//   doromoka [--record FILE [--force]] | -h | --help | --version
+//   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE]
+//   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
     Action action = Action::kPlay;
     std::string recordPath;  // empty: no recording
     bool force = false;      // --record may replace an existing file
+    std::string replayPath;  // empty: the player plays
+    std::string tracePath;   // empty: no state trace
 };
 
 // Parses argv with getopt_long. On failure returns false with a one-line

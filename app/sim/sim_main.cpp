@@ -1,7 +1,5 @@
 // doromoka-sim: the real program with no window, no sound device and no real
 // time, driven by a key script, writing a state trace and screenshots.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +9,8 @@
 
 #include "app/data_folder.h"
 #include "app/program.h"
-#include "app/sim/bounded_read.h"
-#include "app/sim/excerpt.h"
 #include "app/sim/key_script.h"
+#include "app/sim/script_files.h"
 #include "app/sim/sim_limits.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/trace.h"
@@ -25,48 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// File names are echoed longer than other words, but still cut.
-constexpr std::size_t kNameExcerpt = 200;
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "doromoka-sim: %s\n", message.c_str());
     return 2;
-}
-
-std::string Name(const std::string& path) {
-    return Excerpt(path, kNameExcerpt);
-}
-
-bool LoadKeyScript(const std::string& path, KeyScript& keys, std::string& error) {
-    std::string text;
-    std::string reason;
-    if (!ReadAtMost(path, kMaxKeyScriptBytes, text, reason)) {
-        error = "cannot read key script " + Name(path) + ": " + reason;
-        return false;
-    }
-    if (!keys.Parse(text, reason)) {
-        error = "key script " + Name(path) + ": " + reason;
-        return false;
-    }
-    return true;
-}
-
-// Opens the trace's file: a regular file, created or emptied, or a stream
-// (a FIFO, or a character device such as /dev/null) written as it is. Any
-// other kind of file is refused untouched.
-std::FILE* OpenTrace(const std::string& path, std::string& error) {
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) &&
-        !S_ISCHR(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "it is a folder"
-                                        : "it is not a regular file, a FIFO or a character device";
-        return nullptr;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-    }
-    return file;
 }
 
 class SimHooks : public ProgramHooks {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/play_options.h"
+
+// The game in its window as the options ask: played by the player (and
+// recorded, with --record), or replayed from a key script (--replay); with a
+// state trace on request (--trace). Returns the exit status: 0 when the
+// window closes, 1 when the game cannot start, 2 when a file named on the
+// command line cannot be read or written (said in one line first).
+int RunPlaySession(const PlayOptions& options);

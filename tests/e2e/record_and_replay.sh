@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# A session played in the real window with real key events and recorded
+# replays exactly: doromoka-sim, given the recording alone, writes the very
+# trace the window's game wrote, pass for pass. A recording cut by SIGKILL in
+# the middle of a round is still a valid key script whose replay matches the
+# passes it holds. Refusals: an existing file, an unwritable path, a script
+# that does not parse.
+#
+#   record_and_replay.sh GAME SIM CLOSE_WINDOW   (run under scripts/with-xvfb.sh)
+set -uo pipefail
+game=$1
+sim=$2
+close_window=$3
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(cd "$here/../.." && pwd)
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
+    exit 1
+}
+cd "$work"
+ln -s "$data/File" File
+mkdir home
+
+scene_now() { tail -n 1 "$1" 2>/dev/null | grep -o '"scene":"[A-Za-z0-9]*"' | cut -d'"' -f4; }
+# await_scene TRACE SCENE: until the window's trace reaches SCENE (20 s at most).
+await_scene() {
+    for _ in $(seq 200); do
+        [ "$(scene_now "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "the game did not reach the scene $2 (it is in $(scene_now "$1"))"
+}
+press() {
+    xdotool keydown --window "$window" "$@"
+    sleep 0.1
+    xdotool keyup --window "$window" "$@"
+}
+# start NAME: the game, recording into NAME.keys and tracing into NAME.trace.
+start() {
+    HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --record "$1.keys" --trace "$1.trace" \
+        2>"$work/said" &
+    game_pid=$!
+    window=
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window within 30 s"
+    xdotool windowfocus "$window" 2>/dev/null
+}
+# into_round NAME: title, opening, then the round.
+into_round() {
+    await_scene "$1.trace" Start
+    sleep 0.3
+    press z
+    await_scene "$1.trace" Opening
+    sleep 0.3
+    press z
+    await_scene "$1.trace" Game
+}
+# replays NAME LINES: doromoka-sim, given NAME.keys alone, writes the first
+# LINES lines of NAME.trace (all of it without LINES).
+replays() {
+    "$sim" --keys "$1.keys" --trace "$1.replayed" 2>>"$work/said" || fail "doromoka-sim refused $1.keys"
+    local lines=${2:-$(wc -l <"$1.trace")}
+    [ "$(wc -l <"$1.replayed")" -eq "$lines" ] ||
+        fail "the replay of $1.keys has $(wc -l <"$1.replayed") lines, the window traced $lines"
+    head -n "$lines" "$1.trace" | cmp -s - "$1.replayed" ||
+        fail "the replay of $1.keys differs from the window's trace: $(head -n "$lines" "$1.trace" |
+              diff - "$1.replayed" | head -c 600)"
+}
+
+# A whole session: into the round, walking, taps, a charged punch, closed.
+start session
+into_round session
+xdotool keydown --window "$window" Right Down
+sleep 0.8
+xdotool keyup --window "$window" Down
+for _ in 1 2 3; do press z; sleep 0.15; done
+xdotool keydown --window "$window" z
+sleep 0.9
+xdotool keyup --window "$window" z Right
+sleep 0.3
+"$close_window" "$window" || fail "could not ask the window to close"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+grep -q '^# seed: [0-9]*$' session.keys || fail "the recording has no seed line"
+grep -q ' Z' session.keys && grep -q 'RIGHT' session.keys || fail "the recording lacks the keys played"
+replays session
+echo "a session of $(($(wc -l <session.trace) - 1)) passes replays exactly"
+
+# Killed in the middle of a round: every finished run is in the file.
+start killed
+into_round killed
+xdotool keydown --window "$window" Left
+sleep 0.5
+press z
+sleep 0.5
+kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=
+passes=$("$sim" --keys killed.keys --frames 0 --trace - 2>/dev/null | wc -l)
+[ "$passes" -eq 1 ] || fail "the killed recording does not parse"
+held=$(grep -v '^#' killed.keys | awk '{n += $1} END {print n}')
+[ "$held" -gt 0 ] && [ "$held" -lt "$(wc -l <killed.trace)" ] ||
+    fail "the killed recording holds $held passes of $(wc -l <killed.trace) traced"
+replays killed $((held + 1))
+echo "a recording killed after $held passes replays exactly"
+
+# Refusals: one line, status 2 (a trace that cannot be written is found by
+# its first line).
+echo "10 Z" >existing.keys
+while IFS='|' read -r args word; do
+    # shellcheck disable=SC2086
+    err=$(SDL_AUDIODRIVER=dummy HOME="$work/home" "$game" $args 2>&1 >/dev/null)
+    status=$?
+    [ "$status" -eq 2 ] && [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && grep -q -e "$word" <<<"$err" ||
+        fail "'$args' gave status $status, said: $err"
+done <<'CASES'
+--record existing.keys|exists
+--record /proc/no-such-folder/x.keys|cannot record
+--record .|cannot record
+--replay no-such.keys|cannot read key script
+--replay existing.keys --record other.keys|do not go together
+--trace /proc/version|cannot write
+CASES
+printf '1 Q\n' >bad.keys
+err=$(SDL_AUDIODRIVER=dummy "$game" --replay bad.keys 2>&1 >/dev/null)
+[ $? -eq 2 ] && grep -q "line 1: unknown key 'Q'" <<<"$err" || fail "a bad script gave: $err"
+[ "$(cat existing.keys)" = "10 Z" ] || fail "the existing recording was changed"
+echo "ok"
