@@ -6,13 +6,15 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
-    fonts-kouzan-mouhitsu fonts-ipafont-gothic
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libharfbuzz-dev gettext
+    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-kaushanscript
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
 )
 if [ "${1:-}" = "--test" ]; then
     # The end-to-end test drives the real window on a virtual display.
     packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace)
+    # Builds the test fonts that carry proportional metrics.
+    packages+=(python3-fonttools)
 fi
 
 missing=()

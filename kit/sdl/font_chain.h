@@ -16,6 +16,7 @@ struct FontFile {
     std::string path;
     int index = 0;                      // face index inside a collection
     std::vector<std::string> families;  // every name of the face
+    bool requested = false;             // the very face the game asked for
 };
 
 // The font files in the order they are tried; empty when fontconfig finds
