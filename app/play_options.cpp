@@ -2,37 +2,44 @@
 
 #include <getopt.h>
 
+#include "app/tr.h"
+
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: doromoka [OPTION]...\n"
-    "\n"
-    "Punch passers-by, collect the coins that burst out of them, and take\n"
-    "200000 yen in 90 seconds.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "\n"
-    "Controls:\n"
-    "  arrow keys  walk (two together walk diagonally)\n"
-    "  Z           punch; hold it and let go for a charged punch\n"
-    "  Z           advance the title, the story and the endings\n"
-    "\n"
-    "Close the window to quit.\n";
+    // TRANSLATORS: the answer to doromoka --help. Keep the option names and
+    // the language codes as they are.
+    N_("使い方: doromoka [オプション]...\n"
+       "\n"
+       "通行人を殴り、飛び出した小銭を拾い集めて、\n"
+       "90秒で200000円を巻き上げろ。\n"
+       "\n"
+       "オプション:\n"
+       "  -h, --help       この説明を表示して終わる\n"
+       "      --version    バージョンを表示して終わる\n"
+       "      --lang 言語  表示する言語 (ja か en)。指定しなければ環境変数\n"
+       "                   LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
+       "\n"
+       "操作:\n"
+       "  矢印キー  歩く (二つ同時に押すと斜めに歩く)\n"
+       "  Z         パンチ。押し続けてから離すと溜めパンチ\n"
+       "  Z         タイトル、ストーリー、エンディングを進める\n"
+       "\n"
+       "ウィンドウを閉じると終了します。\n");
 
-enum LongOnly { kVersion = 256 };
+enum LongOnly { kVersion = 256, kLanguage };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"lang", required_argument, nullptr, kLanguage},
     {nullptr, 0, nullptr, 0},
 };
 
 }  // namespace
 
 const char* PlayHelpText() {
-    return kHelp;
+    return Tr(kHelp);
 }
 
 bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& error) {
@@ -46,6 +53,9 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kVersion:
                 options.action = PlayOptions::Action::kVersion;
+                break;
+            case kLanguage:
+                options.language = optarg;
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";
