@@ -16,7 +16,8 @@ done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/doromoka ./usr/share/doromoka/File/Graph/coin.png \
             ./usr/share/applications/doromoka.desktop ./usr/share/metainfo/doromoka.metainfo.xml \
-            ./usr/share/icons/hicolor/256x256/apps/doromoka.png; do
+            ./usr/share/icons/hicolor/256x256/apps/doromoka.png \
+            ./usr/share/locale/en/LC_MESSAGES/doromoka.mo; do
     grep -q " $path\$" <<< "$contents" || { echo "the package lacks $path"; exit 1; }
 done
 
@@ -26,3 +27,6 @@ cd "$work/empty"
 SDL_AUDIODRIVER=dummy "$work/root/usr/bin/doromoka-sim" --frames 10 2> "$work/said"
 [ ! -s "$work/said" ] || { echo "the packaged runner complained:"; cat "$work/said"; exit 1; }
 [ -z "$(ls -A)" ] || { echo "the packaged runner wrote files"; exit 1; }
+# Unpacked anywhere, the game finds its English catalogue beside itself.
+"$work/root/usr/bin/doromoka" --lang en --help | grep -q "^Usage: doromoka" ||
+    { echo "the packaged game does not speak English"; exit 1; }
