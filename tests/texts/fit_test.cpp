@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +95,7 @@ std::vector<DrawnText> EveryTextDrawn() {
     return TextsOf(kit.Log());
 }
 
-class TextsFit : public ::testing::TestWithParam<const char*> {
+class TextsFit : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0);
@@ -136,7 +138,26 @@ TEST_P(TextsFit, InTheStandInFace) {
     ExpectAllFit("a face that is not installed");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextsFit, ::testing::Values("ja", "en"));
+// Japanese, and every language with a catalogue in the build tree.
+std::vector<std::string> EveryLanguage() {
+    std::vector<std::string> languages = {kGameLanguage};
+    for (const auto& entry : std::filesystem::directory_iterator(DOROMOKA_TEST_LOCALE_DIR)) {
+        languages.push_back(entry.path().filename().string());
+    }
+    std::sort(languages.begin() + 1, languages.end());
+    return languages;
+}
+
+// Test names of letters, digits and '_' only ("sr@latin" is "sr_latin").
+std::string TestName(const ::testing::TestParamInfo<std::string>& language) {
+    std::string name = language.param;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextsFit, ::testing::ValuesIn(EveryLanguage()), TestName);
 
 TEST(TextsDrawn, EveryTextIsTranslatedInEnglish) {
     ASSERT_EQ(SelectLanguage({"en"}, {DOROMOKA_TEST_LOCALE_DIR}), "en");
