@@ -54,7 +54,8 @@ shot() {
     echo "$shots/$1.png"
 }
 
-HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" 2>"$work/said" &
+# In Japanese, whatever language the machine speaks: the caption is checked.
+HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --lang ja 2>"$work/said" &
 game_pid=$!
 
 # Start-up under the sanitizers takes a few seconds.

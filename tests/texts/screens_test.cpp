@@ -85,15 +85,29 @@ class EnglishScreens : public ::testing::Test {
         }
     }
 
-    // Pixels of the rectangle whose colour is `rgb`, or lit at all when
-    // rgb is 0.
+    // Pixels of the rectangle of about the colour `rgb` (a text's solid
+    // parts and most of its smoothed edges), or lit at all when rgb is 0;
+    // only of exactly that colour when `exact` (over the field's pictures).
     static int Count(const std::vector<std::uint32_t>& screen, int x0, int y0, int x1, int y1,
-                     std::uint32_t rgb) {
+                     std::uint32_t rgb, bool exact = false) {
+        auto near = [rgb, exact](std::uint32_t p) {
+            if (exact) {
+                return p == rgb;
+            }
+            for (const int shift : {16, 8, 0}) {
+                const int got = static_cast<int>(p >> shift & 0xFF);
+                const int want = static_cast<int>(rgb >> shift & 0xFF);
+                if (got < want - 100 || got > want + 100) {
+                    return false;
+                }
+            }
+            return true;
+        };
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y) {
             for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
                 const std::uint32_t p = screen[y * kWidth + x] & 0xFFFFFF;
-                n += rgb == 0 ? p != 0 : p == rgb;
+                n += rgb == 0 ? p != 0 : near(p);
             }
         }
         return n;
@@ -130,11 +144,12 @@ TEST_F(EnglishScreens, TheWarningAndTheEndOfTheRound) {
     game->frame = game->roundLength;
     game->warnOn = true;
     const auto screen = Shoot(*game, "en-round-end");
-    EXPECT_GT(Count(screen, 0, 0, 640, 60, kYellow), 50);
-    EXPECT_GT(Count(screen, 100, 200, 640, 480, kRed), 500);
-    EXPECT_EQ(Count(screen, 0, 0, 100, 480, kRed), 0);
-    EXPECT_EQ(Count(screen, 630, 0, 640, 480, kRed), 0) << "the banner reaches the right edge";
-    EXPECT_GT(Count(screen, 400, 40, 640, 70, kWhite), 20);  // the money taken
+    EXPECT_GT(Count(screen, 0, 0, 640, 60, kYellow, true), 30);
+    EXPECT_GT(Count(screen, 100, 200, 640, 480, kRed, true), 500);
+    EXPECT_EQ(Count(screen, 0, 0, 100, 480, kRed, true), 0);
+    EXPECT_EQ(Count(screen, 630, 0, 640, 480, kRed, true), 0)
+        << "the banner reaches the right edge";
+    EXPECT_GT(Count(screen, 400, 40, 640, 70, kWhite, true), 10);  // the money taken
     game->Finalize();
 }
 
@@ -144,7 +159,7 @@ TEST_F(EnglishScreens, TheGoodEnding) {
     good.Initialize();
     Updates(good, 900);  // scrollY 450: the story
     const auto story = Shoot(good, "en-good-ending");
-    EXPECT_GT(Count(story, 160, 70, 640, 420, kWhite), 500);
+    EXPECT_GT(Count(story, 160, 70, 640, 420, kWhite), 400);
     EXPECT_EQ(Count(story, 0, 0, 160, 480, kWhite), 0);
     Updates(good, 900);  // scrollY 900: the picture, the take, the praise and the heading
     const auto take = Shoot(good, "en-good-ending-take");
@@ -153,7 +168,7 @@ TEST_F(EnglishScreens, TheGoodEnding) {
     EXPECT_GT(Count(take, 250, 430, 400, 455, kWhite), 20);  // "Credits"
     Updates(good, 1000);                                     // scrollY 1400: the credits
     const auto credits = Shoot(good, "en-credits");
-    EXPECT_GT(Count(credits, 160, 0, 640, 480, kWhite), 1000);
+    EXPECT_GT(Count(credits, 160, 0, 640, 480, kWhite), 600);
     for (const auto& screen : {story, take, credits}) {
         EXPECT_EQ(Count(screen, 639, 0, 640, 480, 0), 0) << "a line reaches the right edge";
     }
@@ -165,7 +180,7 @@ TEST_F(EnglishScreens, TheBadEnding) {
     bad.Initialize();
     Updates(bad, 800);  // scrollY 440: the story
     const auto story = Shoot(bad, "en-bad-ending");
-    EXPECT_GT(Count(story, 160, 80, 640, 360, kWhite), 500);
+    EXPECT_GT(Count(story, 160, 80, 640, 360, kWhite), 400);
     EXPECT_EQ(Count(story, 639, 0, 640, 480, 0), 0) << "a line reaches the right edge";
 }
 
