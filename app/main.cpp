@@ -1,7 +1,9 @@
 // doromoka: the game in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/language.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
 
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "doromoka: %s (try --help)\n", error.c_str());
         return 2;
     }
+    SelectLanguage(
+        WantedLanguages(options.language, [](const char* name) { return std::getenv(name); }),
+        CatalogueFolders());
     switch (options.action) {
         case PlayOptions::Action::kHelp:
             std::fputs(PlayHelpText(), stdout);

@@ -2,33 +2,39 @@
 
 #include <getopt.h>
 
+#include "app/tr.h"
+
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: doromoka [OPTION]...\n"
-    "\n"
-    "Punch passers-by, collect the coins that burst out of them, and take\n"
-    "200000 yen in 90 seconds.\n"
-    "\n"
-    "Options:\n"
-    "      --record FILE  record the session into FILE as a key script that\n"
-    "                     doromoka-sim replays (refused if FILE exists)\n"
-    "      --force        let --record replace an existing FILE\n"
-    "      --replay FILE  play the key script in FILE (a recording) from its\n"
-    "                     seed; the keyboard only watches\n"
-    "      --trace FILE   write the state of every pass to FILE, as doromoka-sim\n"
-    "                     --trace does (for tests and bug reports)\n"
-    "  -h, --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "\n"
-    "Controls:\n"
-    "  arrow keys  walk (two together walk diagonally)\n"
-    "  Z           punch; hold it and let go for a charged punch\n"
-    "  Z           advance the title, the story and the endings\n"
-    "\n"
-    "Close the window to quit.\n";
+    // TRANSLATORS: the answer to doromoka --help. Keep the option names and
+    // the language codes as they are.
+    N_("使い方: doromoka [オプション]...\n"
+       "\n"
+       "通行人を殴り、飛び出した小銭を拾い集めて、\n"
+       "90秒で200000円を巻き上げろ。\n"
+       "\n"
+       "オプション:\n"
+       "      --record ファイル  遊んだ記録をキースクリプトとしてファイルに書く\n"
+       "                         (doromoka-sim で再生できる。既にあるファイルには書かない)\n"
+       "      --force            --record で既にあるファイルを置き換える\n"
+       "      --replay ファイル  キースクリプト (記録) をその種から再生する。\n"
+       "                         キーボードは見るためだけに使う\n"
+       "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
+       "                         ファイルに書く (テストと不具合報告のため)\n"
+       "      --lang 言語        表示する言語 (ja か en)。指定しなければ環境変数\n"
+       "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
+       "  -h, --help             この説明を表示して終わる\n"
+       "      --version          バージョンを表示して終わる\n"
+       "\n"
+       "操作:\n"
+       "  矢印キー  歩く (二つ同時に押すと斜めに歩く)\n"
+       "  Z         パンチ。押し続けてから離すと溜めパンチ\n"
+       "  Z         タイトル、ストーリー、エンディングを進める\n"
+       "\n"
+       "ウィンドウを閉じると終了します。\n");
 
-enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace };
+enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace, kLanguage };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -37,6 +43,7 @@ constexpr option kOptions[] = {
     {"force", no_argument, nullptr, kForce},
     {"replay", required_argument, nullptr, kReplay},
     {"trace", required_argument, nullptr, kTrace},
+    {"lang", required_argument, nullptr, kLanguage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -53,7 +60,7 @@ bool TakeFileName(const char* option, std::string& into, std::string& error) {
 }  // namespace
 
 const char* PlayHelpText() {
-    return kHelp;
+    return Tr(kHelp);
 }
 
 bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& error) {
@@ -85,6 +92,9 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 if (!TakeFileName("--trace", options.tracePath, error)) {
                     return false;
                 }
+                break;
+            case kLanguage:
+                options.language = optarg;
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The game's command line:
-//   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE]
+//   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE] [--lang LANG]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
@@ -12,11 +13,12 @@ struct PlayOptions {
     bool force = false;      // --record may replace an existing file
     std::string replayPath;  // empty: the player plays
     std::string tracePath;   // empty: no state trace
+    std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
 };
 
 // Parses argv with getopt_long. On failure returns false with a one-line
 // message (without the program's name) in `error`.
 bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& error);
 
-// What --help prints.
+// What --help prints, in the player's language.
 const char* PlayHelpText();

@@ -4,13 +4,14 @@
 
 #include "app/assets.h"
 #include "app/key_hold.h"
+#include "app/tr.h"
 #include "kit/kit.h"
 #include "scene/scene_mgr.h"
 
 namespace {
 
 void ConfigureKit() {
-    kit::SetWindowTitle("ドロモカ");
+    kit::SetWindowTitle(Tr("ドロモカ"));
     kit::SetLogOutput(0);
     kit::SetScreenMode(640, 480, 16, 60);
     kit::SetWindowed(1);
@@ -19,7 +20,10 @@ void ConfigureKit() {
 void ConfigureText() {
     kit::SetDrawTarget(kit::kBackBuffer);
     kit::SetFontType(2);
-    kit::SetFontFace("HGP行書体", -1);
+    // TRANSLATORS: the font face the game asks for. Name a brush-style face
+    // that has your language's letters (Kaushan Script for English); where it
+    // is not installed the game draws with a Japanese brush face instead.
+    kit::SetFontFace(Tr("HGP行書体"), -1);
     kit::SetFontSize(20);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/assets.h"
+#include "app/tr.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
@@ -162,18 +163,23 @@ void S_Game::DrawHud() {
     const unsigned white = kit::MakeColor(255, 255, 255);
     const int secondsLeft = SecondsLeft();
     kit::DrawTextFormat(550, 0, white, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
-    kit::DrawTextFormat(400, 40, white, "巻き上げた金：%d円", moneyTaken);
+    // TRANSLATORS: the money taken so far, at the top right from x = 400.
+    kit::DrawTextFormat(400, 40, white, Tr("巻き上げた金：%d円"), moneyTaken);
 
     if (warnOn) {
         kit::SetFontSize(kWarnFontSize);
-        kit::DrawText(0, 0, "GARIBOタイム", kit::MakeColor(255, 241, 55), 0);
+        // TRANSLATORS: blinks in the last 30 seconds, when rich kids flood
+        // the field; 40 pixels, from the top left.
+        kit::DrawText(0, 0, Tr("GARIBOタイム"), kit::MakeColor(255, 241, 55), 0);
         kit::SetFontSize(kHudFontSize);
     }
 
     // The last frame of the round holds the banner before it is shown.
     if (frame == roundLength) {
         kit::SetFontSize(kBannerFontSize);
-        kit::DrawText(100, 200, "そこまで!", kit::MakeColor(255, 0, 0), 0);
+        // TRANSLATORS: the round is over; 150 pixels high, from x = 100, so
+        // a few letters at most.
+        kit::DrawText(100, 200, Tr("そこまで!"), kit::MakeColor(255, 0, 0), 0);
         kit::Wait(kBannerPauseMs);
         kit::SetFontSize(kHudFontSize);
     }

@@ -1,9 +1,10 @@
 #include "story/crawl.h"
 
+#include "app/tr.h"
 #include "kit/kit.h"
 
 void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned color) {
     for (const CrawlLine& line : lines) {
-        kit::DrawText(x, CrawlY(line.offset, scrollY), line.text, color, 0);
+        kit::DrawText(x, CrawlY(line.offset, scrollY), Tr(line.text), color, 0);
     }
 }

@@ -13,5 +13,6 @@ inline int CrawlY(int offset, double scrollY) {
     return static_cast<int>(offset - scrollY);
 }
 
-// Draws every line at x, whether or not it is on the screen.
+// Draws every line at x in the player's language, whether or not it is on
+// the screen.
 void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned color);

@@ -1,6 +1,7 @@
 #include "story/ending_scene.h"
 
 #include "app/key_hold.h"
+#include "app/tr.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 
@@ -10,24 +11,26 @@ constexpr int kZAcceptedAfter = 300;  // updates during which Z is ignored
 constexpr int kPraisedAbove = 250000;
 
 constexpr CrawlLine kCredits[] = {
-    {1410, "プランナー　ヌラリン"},
-    {1470, "プロジェクトマネージャー　ヌラリン"},
-    {1530, "シナリオライター　ヌラリン"},
-    {1590, "技術アドバイザー　ヌラリン"},
-    {1650, "主任プログラマー　ガジェタ"},
-    {1710, "AIプログラマー　ソヨリ"},
-    {1770, "キャラクタードット　チグサン"},
-    {1830, "キャラクターデザイン　チグサン"},
-    {1890, "背景ドット　ドルミカ"},
-    {1950, "エンディング絵　ドルミカ"},
-    {2010, "タイトルロゴ　ドルミカ"},
-    {2070, "タイトルBGM　ZQX"},
-    {2130, "ゲームメインBGM　ZORVE"},
-    {2190, "グッドエンディングBGM ZORVE"},
-    {2250, "バッドエンディングBGM ZQX"},
-    {2310, "And You!!"},
-    {2370, "プレイして頂き、ありがとうございました"},
-    {2430, "Zボタンでタイトルに戻れます"},
+    // TRANSLATORS: the staff credits, role then name, drawn from x = 160 at
+    // 20 pixels. Names in katakana are read out in your script.
+    {1410, N_("プランナー　ヌラリン")},
+    {1470, N_("プロジェクトマネージャー　ヌラリン")},
+    {1530, N_("シナリオライター　ヌラリン")},
+    {1590, N_("技術アドバイザー　ヌラリン")},
+    {1650, N_("主任プログラマー　ガジェタ")},
+    {1710, N_("AIプログラマー　ソヨリ")},
+    {1770, N_("キャラクタードット　チグサン")},
+    {1830, N_("キャラクターデザイン　チグサン")},
+    {1890, N_("背景ドット　ドルミカ")},
+    {1950, N_("エンディング絵　ドルミカ")},
+    {2010, N_("タイトルロゴ　ドルミカ")},
+    {2070, N_("タイトルBGM　ZQX")},
+    {2130, N_("ゲームメインBGM　ZORVE")},
+    {2190, N_("グッドエンディングBGM ZORVE")},
+    {2250, N_("バッドエンディングBGM ZQX")},
+    {2310, N_("And You!!")},
+    {2370, N_("プレイして頂き、ありがとうございました")},
+    {2430, N_("Zボタンでタイトルに戻れます")},
 };
 
 }  // namespace
@@ -52,10 +55,12 @@ void EndingScene::Draw() {
     const unsigned white = kit::MakeColor(255, 255, 255);
     DrawCrawl(style.story, 160, scrollY, white);
     kit::DrawImageCentered(320, CrawlY(1100, scrollY), 1.0, 0.0, *style.picture, 0, 0);
-    kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, "今回巻き上げた金:%d円", moneyTaken);
-    kit::DrawText(250, CrawlY(1330, scrollY), "スタッフ", white, 0);
+    // TRANSLATORS: the money taken in the round, from x = 320 at 20 pixels.
+    kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, Tr("今回巻き上げた金:%d円"), moneyTaken);
+    kit::DrawText(250, CrawlY(1330, scrollY), Tr("スタッフ"), white, 0);
     if (style.praisesBigTakings && moneyTaken > kPraisedAbove) {
-        kit::DrawText(440, CrawlY(1280, scrollY), "ワザマエ！", white, 0);
+        // TRANSLATORS: praise for more than 250000 yen, from x = 440.
+        kit::DrawText(440, CrawlY(1280, scrollY), Tr("ワザマエ！"), white, 0);
     }
     DrawCrawl(kCredits, 160, scrollY, white);
 }

@@ -2,19 +2,23 @@
 
 #include "app/assets.h"
 #include "app/key_hold.h"
+#include "app/tr.h"
 #include "kit/kit.h"
 #include "story/crawl.h"
 
 namespace {
 
 constexpr CrawlLine kLines[] = {
-    {0, "時は世紀末．．．"},
-    {60, "強者が弱者から奪う時代に一人の男が居た"},
-    {120, "彼の名は寅丸ゴンゾウ"},
-    {180, "一子相伝のカツアゲ真拳の百代目伝承者である彼は"},
-    {240, "カツアゲ真剣奥義　１００円チョップを極めるため"},
-    {300, "今日も修行に明け暮れるのであった"},
-    {450, "※Zボタンを押すと始まります"},
+    // TRANSLATORS: the opening story, seven lines rising up the screen, each
+    // drawn from the left edge at 28 pixels and no wider than the screen
+    // (640 pixels). The last one tells how to start the round.
+    {0, N_("時は世紀末．．．")},
+    {60, N_("強者が弱者から奪う時代に一人の男が居た")},
+    {120, N_("彼の名は寅丸ゴンゾウ")},
+    {180, N_("一子相伝のカツアゲ真拳の百代目伝承者である彼は")},
+    {240, N_("カツアゲ真剣奥義　１００円チョップを極めるため")},
+    {300, N_("今日も修行に明け暮れるのであった")},
+    {450, N_("※Zボタンを押すと始まります")},
 };
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "story/s_result.h"
 
 #include "app/assets.h"
+#include "app/tr.h"
 
 namespace {
 
 constexpr CrawlLine kStory[] = {
-    {520, "今日も修行が終わった．．．"},   {580, "この世紀末の中で生き残るため"},
-    {640, "立ち止まる訳にはいかない"},     {700, "待っていろ小金持ち達"},
-    {760, "１００円チョップを破らぬ限り"}, {820, "貴様らに勝ちはない．．．！"},
+    // TRANSLATORS: the good ending's story, drawn from x = 160 at 20 pixels.
+    {520, N_("今日も修行が終わった．．．")},   {580, N_("この世紀末の中で生き残るため")},
+    {640, N_("立ち止まる訳にはいかない")},     {700, N_("待っていろ小金持ち達")},
+    {760, N_("１００円チョップを破らぬ限り")}, {820, N_("貴様らに勝ちはない．．．！")},
 };
 
 const EndingStyle kGoodEnding{&bgmGoodEnd, 0.5, kStory, &imgEndroll, true};

@@ -1,15 +1,17 @@
 #include "story/s_result2.h"
 
 #include "app/assets.h"
+#include "app/tr.h"
 
 namespace {
 
 constexpr CrawlLine kStory[] = {
-    {520, "今日も修行が終わった．．．"},
-    {580, "不甲斐ないことに私は"},
-    {640, "警察に恐喝容疑で捕まってしまった"},
-    {700, "奥義を習得するまで立ち止まるわけにはいかぬのに"},
-    {760, "喪失感が私を襲った．．．"},
+    // TRANSLATORS: the bad ending's story, drawn from x = 160 at 20 pixels.
+    {520, N_("今日も修行が終わった．．．")},
+    {580, N_("不甲斐ないことに私は")},
+    {640, N_("警察に恐喝容疑で捕まってしまった")},
+    {700, N_("奥義を習得するまで立ち止まるわけにはいかぬのに")},
+    {760, N_("喪失感が私を襲った．．．")},
 };
 
 const EndingStyle kBadEnding{&bgmBadEnd, 0.55, kStory, &imgEnd, false};

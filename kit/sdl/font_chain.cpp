@@ -52,7 +52,8 @@ void Add(std::vector<FontFile>& chain, FontFile file) {
 }
 
 // The installed face named `family`, if there is one.
-void AddFamily(FcConfig* config, std::vector<FontFile>& chain, const std::string& family) {
+void AddFamily(FcConfig* config, std::vector<FontFile>& chain, const std::string& family,
+               bool requested) {
     if (family.empty()) {
         return;
     }
@@ -65,7 +66,9 @@ void AddFamily(FcConfig* config, std::vector<FontFile>& chain, const std::string
     if (match != nullptr) {
         // fontconfig always answers with some font; only the face itself counts.
         if (HasFamily(match, family)) {
-            Add(chain, Describe(match));
+            FontFile file = Describe(match);
+            file.requested = requested;
+            Add(chain, std::move(file));
         }
         FcPatternDestroy(match);
     }
@@ -113,8 +116,8 @@ std::vector<FontFile> ResolveFontChain(const std::string& requestedFace) {
     }
     fontConfigStarted = true;
     FcConfig* config = FcConfigGetCurrent();
-    AddFamily(config, chain, requestedFace);
-    AddFamily(config, chain, kStandInFace);
+    AddFamily(config, chain, requestedFace, true);
+    AddFamily(config, chain, kStandInFace, false);
     AddSorted(config, chain, "ja");
     AddSorted(config, chain, nullptr);
     return chain;

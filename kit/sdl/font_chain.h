@@ -19,6 +19,7 @@ struct FontFile {
     int index = 0;                      // face index inside a collection
     std::vector<std::string> families;  // every name of the face
     bool japanese = false;              // fontconfig counts it as covering Japanese
+    bool requested = false;             // the very face the game asked for
 };
 
 // The font files in the order they are tried; empty when fontconfig finds

@@ -56,6 +56,7 @@ void TextRenderer::Close() {
     }
     sizes_.clear();
     glyphs_.clear();
+    metrics_.clear();
     chain_.clear();
     if (resolved_) {
         ReleaseFontConfig();
@@ -159,9 +160,57 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int size, char32_t codePoint) 
             SDL_FreeSurface(argb);
             glyph.runs = FindAlphaRuns(glyph.pixels, glyph.pixels.Bounds());
         }
+        if (!chain_[i].requested && SpacedProportionally(codePoint)) {
+            SpaceProportionally(glyph, i, size, codePoint);
+        }
         break;
     }
     return glyph;
+}
+
+void TextRenderer::SpaceProportionally(Glyph& glyph, std::size_t font, int size,
+                                       char32_t codePoint) {
+    if (metrics_.size() != chain_.size()) {
+        metrics_.resize(chain_.size());
+    }
+    if (!metrics_[font]) {
+        metrics_[font] =
+            std::make_unique<ProportionalMetrics>(chain_[font].path, chain_[font].index);
+    }
+    SpacingChange change;
+    if (metrics_[font]->Present()) {
+        change = metrics_[font]->For(codePoint, size);
+    } else if (!glyph.runs.runs.empty()) {
+        int inkLeft = glyph.pixels.width;
+        int inkEnd = 0;
+        for (const AlphaRun& run : glyph.runs.runs) {
+            inkLeft = std::min(inkLeft, static_cast<int>(run.start));
+            inkEnd = std::max(inkEnd, static_cast<int>(run.end));
+        }
+        change = InkSpacing(glyph.offsetX, inkLeft, inkEnd - inkLeft, glyph.advance, size);
+    }
+    glyph.offsetX += change.shiftX;
+    glyph.advance += change.advanceChange;
+}
+
+TextRenderer::Extent TextRenderer::Measure(const char* text) {
+    Resolve();
+    Extent extent;
+    if (chain_.empty() || size_ <= 0 || size_ > kMaxFontSize || text == nullptr) {
+        return extent;
+    }
+    for (const char* p = text; *p != '\0';) {
+        const char32_t cp = NextCodePoint(p);
+        if (cp < 0x20) {
+            continue;
+        }
+        const Glyph& glyph = GlyphFor(size_, cp);
+        for (const AlphaRun& run : glyph.runs.runs) {
+            extent.inkRight = std::max(extent.inkRight, extent.advance + glyph.offsetX + run.end);
+        }
+        extent.advance += glyph.advance;
+    }
+    return extent;
 }
 
 bool TextRenderer::Provides(char32_t codePoint) {

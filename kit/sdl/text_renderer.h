@@ -1,12 +1,15 @@
 // Text: UTF-8 strings drawn glyph by glyph from the font chain, each
 // (size, character) rasterised once and kept, so drawing a text whose
-// glyphs were drawn before allocates nothing.
+// glyphs were drawn before allocates nothing. Kana and punctuation taken
+// from a font other than the one asked for are spaced proportionally
+// (kit/sdl/proportional_spacing.h).
 #pragma once
 
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "kit/sdl/blit.h"
 #include "kit/sdl/font_chain.h"
 #include "kit/sdl/pixel_buffer.h"
+#include "kit/sdl/proportional_spacing.h"
 
 namespace kit {
 
@@ -34,6 +38,14 @@ class TextRenderer {
     // Draws `text` with its top-left corner at (x, y) in colour `rgb`.
     void Draw(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb, PixelOp op,
               int amount);
+
+    // How far `text` reaches at the current size, in pixels from where it
+    // starts: the pen's advance, and the right edge of its ink.
+    struct Extent {
+        int advance = 0;
+        int inkRight = 0;
+    };
+    Extent Measure(const char* text);
 
     // Whether some font of the chain has a glyph for `codePoint` (at the
     // current size).
@@ -63,6 +75,7 @@ class TextRenderer {
     SizedFonts& FontsFor(int size);
     TTF_Font* FontAt(SizedFonts& sized, int size, std::size_t i);
     const Glyph& GlyphFor(int size, char32_t codePoint);
+    void SpaceProportionally(Glyph& glyph, std::size_t font, int size, char32_t codePoint);
 
     std::string face_;
     std::vector<FontFile> chain_;
@@ -70,6 +83,9 @@ class TextRenderer {
     bool warned_ = false;
     int size_ = 16;
     std::map<int, SizedFonts> sizes_;
+    // Each font's proportional metrics, by place in the chain, read when
+    // first needed.
+    std::vector<std::unique_ptr<ProportionalMetrics>> metrics_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
 

@@ -55,7 +55,8 @@ shot() {
     echo "$shots/$1.png"
 }
 
-HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" 2>"$work/said" &
+# In Japanese, whatever language the machine speaks: the caption is checked.
+HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --lang ja 2>"$work/said" &
 game_pid=$!
 
 # Start-up under the sanitizers takes a few seconds.
@@ -71,8 +72,11 @@ done
 [ -n "$window" ] || fail "no window within 20 s"
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
-# The window carries the game's own icon, the 64 x 64 hero.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon of its own"
+# The window carries the game's own icon, the 64 x 64 hero (set just after
+# the window shows).
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)'; }
+for _ in $(seq 20); do has_icon && break; sleep 0.1; done
+has_icon || fail "the window has no icon of its own"
 xdotool windowfocus "$window" 2>/dev/null
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')

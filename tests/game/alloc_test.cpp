@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <new>
 
+#include "app/language.h"
+#include "app/tr.h"
 #include "kit/sdl/sdl_backend.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/test_pictures.h"
@@ -96,6 +98,8 @@ class AllocationTest : public GameTest {
         counting = false;
         return warnFrames;
     }
+
+    void PlayBusyRoundOnTheSdlKit();
 };
 
 // Full pools, the warning running, keys pressed: a few hundred frames of
@@ -110,6 +114,17 @@ TEST_F(AllocationTest, ABusyRoundAllocatesNothingOnTheRecordingKit) {
 // The same on the offscreen SDL kit, with a picture for every sheet and the
 // HUD's texts really drawn.
 TEST_F(AllocationTest, ABusyRoundAllocatesNothingOnTheSdlKit) {
+    PlayBusyRoundOnTheSdlKit();
+}
+
+// Texts looked up in the English catalogue and drawn in its face.
+TEST_F(AllocationTest, ABusyRoundInEnglishAllocatesNothingOnTheSdlKit) {
+    ASSERT_EQ(SelectLanguage({"en"}, {DOROMOKA_TEST_LOCALE_DIR}), "en");
+    PlayBusyRoundOnTheSdlKit();
+    SelectLanguage({}, {});
+}
+
+void AllocationTest::PlayBusyRoundOnTheSdlKit() {
     const auto folder =
         std::filesystem::temp_directory_path() / ("doromoka-alloc-" + std::to_string(getpid()));
     ASSERT_TRUE(testpictures::WriteAll(folder));
@@ -121,7 +136,7 @@ TEST_F(AllocationTest, ABusyRoundAllocatesNothingOnTheSdlKit) {
     ASSERT_EQ(kit::Init(), 0) << kit::LastError();
     kit::SetDrawTarget(kit::kBackBuffer);
     kit::SetFontType(2);
-    kit::SetFontFace("HGP行書体", -1);
+    kit::SetFontFace(Tr("HGP行書体"), -1);
     kit::SetFontSize(20);
     LoadAssets();
     game = std::make_unique<S_Game>(&changes);

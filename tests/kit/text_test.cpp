@@ -156,6 +156,43 @@ TEST_F(TextTest, DrawingKnownGlyphsAllocatesNothing) {
     EXPECT_EQ(allocations.load() - before, 0);
 }
 
+// The stand-in draws every character an em wide; its kana and punctuation
+// are spaced as the game's proportional face spaces them, its kanji are not.
+TEST_F(TextTest, TheStandInSpacesKanaAndPunctuationProportionally) {
+    kit::TextRenderer& text = sdl_->Text();
+    kit::SetFontSize(28);
+    EXPECT_EQ(text.Measure("一").advance, 28);
+    EXPECT_EQ(text.Measure("真拳").advance, 56);
+    EXPECT_EQ(text.Measure("\u3000").advance, 28);
+    for (const char* narrow : {"の", "カ", "ッ", "ゃ", "、", "．", "！", "："}) {
+        EXPECT_LT(text.Measure(narrow).advance, 26) << narrow;
+    }
+    EXPECT_LT(text.Measure("．．．").advance, 28);
+    EXPECT_LE(text.Measure("一子相伝のカツアゲ真拳の百代目伝承者である彼は").advance, 600);
+}
+
+TEST_F(TextTest, MeasuredInkEndsWhereTheDrawnInkEnds) {
+    const unsigned white = kit::MakeColor(255, 255, 255);
+    for (const auto& [size, sample] :
+         {std::pair{28, "時は世紀末．．．"}, std::pair{20, "ワザマエ！"},
+          std::pair{40, "GARIBOタイム"}}) {
+        SCOPED_TRACE(sample);
+        kit::ClearTarget();
+        kit::SetFontSize(size);
+        kit::DrawText(5, 100, sample, white, 0);
+        const auto screen = Screen();
+        int right = -1;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if ((At(screen, x, y) & 0xFFFFFF) != 0) {
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_EQ(right + 1, 5 + sdl_->Text().Measure(sample).inkRight);
+    }
+}
+
 TEST_F(TextTest, TextIntoASurfaceShowsWhenTheSurfaceIsDrawn) {
     const int surface = kit::MakeSurface(200, 100, 0);
     kit::SetDrawTarget(surface);

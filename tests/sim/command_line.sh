@@ -1,17 +1,66 @@
 #!/usr/bin/env bash
 # doromoka answers --help, -h and --version and refuses anything else with
-# one line and status 2.
+# one line and status 2. --help speaks the player's language: --lang, else
+# LANGUAGE, LC_ALL, LC_MESSAGES and LANG, whether or not that locale is
+# installed; Japanese for C and for any language without a translation.
 set -uo pipefail
 game=$1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Runs the game with none of the language variables but those given.
+plain() { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@"; }
 
-for args in "--help" "-h"; do
-    help=$("$game" $args) || fail "$args status $?"
-    for word in "arrow keys" "Z" "charged punch" "--version"; do
+for args in "--help" "-h" "--lang en --help" "--help --lang=en_US.UTF-8"; do
+    # shellcheck disable=SC2086
+    help=$(plain LANG=C.UTF-8 "$game" $args) || fail "$args status $?"
+    if [[ $args == *en* ]]; then
+        words=("arrow keys" "Z" "charged punch" "--version" "--lang")
+    else
+        words=("矢印キー" "Z" "溜めパンチ" "--version" "--lang")
+    fi
+    for word in "${words[@]}"; do
         grep -q -e "$word" <<< "$help" || fail "$args does not mention $word"
     done
 done
+
+# Each case: the variables, the arguments, and the language of --help.
+while IFS='|' read -r vars args language; do
+    # shellcheck disable=SC2086
+    out=$(plain $vars "$game" $args --help 2>"${TMPDIR:-/tmp}/said.$$")
+    status=$?
+    said=$(cat "${TMPDIR:-/tmp}/said.$$"); rm -f "${TMPDIR:-/tmp}/said.$$"
+    first=$(head -n 1 <<< "$out")
+    case $language in
+        en) want="Usage: doromoka" ;;
+        ja) want="使い方: doromoka" ;;
+    esac
+    [ "$status" -eq 0 ] || fail "'$vars $args' gave status $status"
+    [ -z "$said" ] || fail "'$vars $args' said: $said"
+    [[ $first == "$want"* ]] || fail "'$vars $args' answered in the wrong language: $first"
+done <<'CASES'
+||ja
+LANG=C||ja
+LANG=C.UTF-8||ja
+LANG=POSIX||ja
+LANG=en_US.UTF-8||en
+LANG=en||en
+LANG=ja_JP.UTF-8||ja
+LANG=fr_FR.UTF-8||ja
+LANG=de_DE.UTF-8 LC_MESSAGES=en_GB.UTF-8||en
+LANG=en_US.UTF-8 LC_MESSAGES=ja_JP.UTF-8||ja
+LC_MESSAGES=en_US.UTF-8 LC_ALL=C||ja
+LC_ALL=en_US.UTF-8 LANG=ja_JP.UTF-8||en
+LANGUAGE=en LANG=C.UTF-8||en
+LANGUAGE=fr:en LANG=ja_JP.UTF-8||en
+LANGUAGE=fr LANG=en_US.UTF-8||ja
+LANGUAGE=ja:en LANG=en_US.UTF-8||ja
+LANGUAGE= LANG=en_US.UTF-8||en
+LANG=en_US.UTF-8|--lang ja|ja
+LANG=ja_JP.UTF-8|--lang en|en
+LANG=en_US.UTF-8|--lang xx|ja
+LANG=en_US.UTF-8|--lang=|ja
+LANG=en_US.UTF-8|--lang ../en|ja
+CASES
 version=$("$game" --version) || fail "--version status $?"
 grep -Eq '^doromoka [0-9]+\.[0-9]+\.[0-9]+$' <<< "$version" || fail "--version said $version"
 
@@ -33,5 +82,6 @@ play|unexpected argument 'play'
 --version=3|--version
 --force|--force goes with --record
 --record|needs a value
+--lang|'--lang' needs a value
 CASES
 exit $failures

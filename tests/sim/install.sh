@@ -8,7 +8,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/doromoka bin/doromoka-sim share/doromoka/File/Graph/coin.png share/man/man6/doromoka.6.gz \
-         share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml; do
+         share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml \
+         share/locale/en/LC_MESSAGES/doromoka.mo; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
@@ -25,3 +26,6 @@ fi
 after=$(find "$work/prefix" -newer "$work/prefix/bin/doromoka" | sort)
 [ "$before" = "$after" ] || { echo "files changed in the installed tree"; exit 1; }
 "$work/prefix/bin/doromoka" --version >/dev/null
+# The installed game finds its catalogues under share/locale, from anywhere.
+[ "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 "$work/prefix/bin/doromoka" --help |
+    head -n 1)" = "Usage: doromoka [OPTION]..." ] || { echo "the installed game speaks no English"; exit 1; }

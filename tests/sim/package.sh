@@ -30,7 +30,8 @@ for path in ./usr/games/doromoka ./usr/games/doromoka-sim \
             ./usr/share/applications/doromoka.desktop ./usr/share/metainfo/doromoka.metainfo.xml \
             ./usr/share/icons/hicolor/256x256/apps/doromoka.png \
             ./usr/share/man/man6/doromoka.6.gz ./usr/share/man/man6/doromoka-sim.6.gz \
-            ./usr/share/doc/doromoka/copyright ./usr/share/doc/doromoka/changelog.gz; do
+            ./usr/share/doc/doromoka/copyright ./usr/share/doc/doromoka/changelog.gz \
+            ./usr/share/locale/en/LC_MESSAGES/doromoka.mo; do
     grep -q " $path\$" <<< "$contents" || { echo "the package lacks $path"; exit 1; }
 done
 
@@ -51,3 +52,6 @@ cd "$work/empty"
 SDL_AUDIODRIVER=dummy "$work/root/usr/games/doromoka-sim" --frames 10 2> "$work/said"
 [ ! -s "$work/said" ] || { echo "the packaged runner complained:"; cat "$work/said"; exit 1; }
 [ -z "$(ls -A)" ] || { echo "the packaged runner wrote files"; exit 1; }
+# Unpacked anywhere, the game finds its English catalogue beside itself.
+"$work/root/usr/bin/doromoka" --lang en --help | grep -q "^Usage: doromoka" ||
+    { echo "the packaged game does not speak English"; exit 1; }
