@@ -11,21 +11,45 @@ constexpr const char* kHelp =
     "200000 yen in 90 seconds.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "      --no-settings  neither read nor write the settings file\n"
     "\n"
-    "Controls:\n"
+    "Keyboard:\n"
     "  arrow keys  walk (two together walk diagonally)\n"
     "  Z           punch; hold it and let go for a charged punch\n"
     "  Z           advance the title, the story and the endings\n"
+    "  Esc         pause, and resume (the game also pauses when its window\n"
+    "              loses the focus)\n"
+    "  Q           quit, in the pause screen\n"
+    "  M           mute and unmute\n"
+    "  - and +     turn the volume down and up (= and the keypad's - and +\n"
+    "              work too)\n"
+    "The arrow keys and Z count by their place on the keyboard: Z is the key\n"
+    "left of X, whatever it reads (Y on a German keyboard, W on a French one;\n"
+    "the pause screen names it). Esc, Q, M, - and + count by what they read.\n"
     "\n"
-    "Close the window to quit.\n";
+    "Gamepad (any number, plugged in at any time):\n"
+    "  d-pad, left stick         walk\n"
+    "  south and west buttons    as Z (A and X on an Xbox pad)\n"
+    "  Start                     pause, and resume\n"
+    "  Back                      quit, in the pause screen\n"
+    "  shoulder buttons          volume down and up, in the pause screen\n"
+    "SDL_GAMECONTROLLERCONFIG adds or changes pad mappings.\n"
+    "\n"
+    "Closing the window also quits.\n"
+    "\n"
+    "Settings:\n"
+    "  The volume, mute, fullscreen and scale mode are kept in\n"
+    "  $XDG_CONFIG_HOME/doromoka/settings.conf (or ~/.config/doromoka/settings.conf),\n"
+    "  written only when one of them is changed. Options given here win.\n";
 
-enum LongOnly { kVersion = 256 };
+enum LongOnly { kVersion = 256, kNoSettings };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"no-settings", no_argument, nullptr, kNoSettings},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -46,6 +70,9 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kVersion:
                 options.action = PlayOptions::Action::kVersion;
+                break;
+            case kNoSettings:
+                options.noSettings = true;
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";

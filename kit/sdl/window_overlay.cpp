@@ -17,10 +17,12 @@ constexpr std::uint32_t kYellow = 0xFFE080;
 
 constexpr int kHeadingSize = 48;
 constexpr int kLineSize = 20;
+constexpr int kColumnHeadingSize = 16;
 constexpr int kLineHeight = 34;
-constexpr int kActionX = 90;
-constexpr int kKeyX = 290;
-constexpr int kPadX = 420;
+constexpr int kActionX = 70;
+constexpr int kKeyX = 260;
+constexpr int kPadX = 370;
+constexpr int kPanelMargin = 20;  // around the controls' lines
 
 // Darkens the rectangle: a translucent black panel under text.
 void Shade(PixelBuffer& buffer, const Rect& area) {
@@ -106,11 +108,12 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
         {texts.mute, "M", ""},
     };
     int y = 160;
-    Shade(shown_, Rect{kActionX - 20, y - 44, shown_.width - 2 * (kActionX - 20),
+    const int panelX = kActionX - kPanelMargin;
+    Shade(shown_, Rect{panelX, y - 44, shown_.width - 2 * panelX,
                        44 + kLineHeight * static_cast<int>(std::size(lines)) + 10});
-    Text(kKeyX, y - 34, kLineSize, texts.keyboard, kGrey);
+    Text(kKeyX, y - 32, kColumnHeadingSize, texts.keyboard, kGrey);
     if (names.pad) {
-        Text(kPadX, y - 34, kLineSize, texts.pad, kGrey);
+        Text(kPadX, y - 32, kColumnHeadingSize, texts.pad, kGrey);
     }
     for (const Line& line : lines) {
         Text(kActionX, y, kLineSize, line.action, kWhite);

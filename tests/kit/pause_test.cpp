@@ -10,6 +10,7 @@
 
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
+#include "kit/sdl/window_overlay.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kittest {
@@ -352,6 +353,57 @@ TEST_F(PauseTest, APadsKeysJoinTheKeyboardsAndAPadPausesToo) {
     EXPECT_EQ(keyHold_[205], 4);
     SDL_JoystickDetachVirtual(index);
     SDL_JoystickClose(pad);
+}
+
+// The pause screen's own picture: the last picture dimmed, the controls
+// over it named by the layout's key and by the pad's buttons.
+using OverlayTest = KitTest;
+
+int LitPixels(const kit::PixelBuffer& picture, const kit::Rect& area, std::uint32_t background) {
+    int lit = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            lit += picture.Row(y)[x] != background;
+        }
+    }
+    return lit;
+}
+
+TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer white(640, 480, 0xFFFFFFFFu);
+    overlay.BeginPause(white);
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::PixelBuffer withZ = overlay.PauseScreen(names, volume);
+    EXPECT_EQ(withZ.Row(0)[0], 0xFF5E5E5Eu);  // three eighths of white
+    EXPECT_EQ(withZ.Row(479)[639], 0xFF5E5E5Eu);
+    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 60, 240, 60}, 0xFF5E5E5Eu), 500);  // the heading
+
+    // The punch key's line, in the keys' column, reads as the layout does.
+    names.punchKey = "Y";
+    const kit::PixelBuffer withY = overlay.PauseScreen(names, volume);
+    const kit::Rect punchKey{255, 190, 100, 34};
+    const kit::Rect padColumn{365, 120, 180, 240};
+    int differ = 0;
+    for (int y = punchKey.y; y < punchKey.y + punchKey.h; ++y) {
+        for (int x = punchKey.x; x < punchKey.x + punchKey.w; ++x) {
+            differ += withZ.Row(y)[x] != withY.Row(y)[x];
+        }
+    }
+    EXPECT_GT(differ, 20);
+    EXPECT_EQ(withY.pixels.size(), withZ.pixels.size());
+
+    // The pad's column shows only with a pad plugged in.
+    const std::uint32_t panel = withY.Row(padColumn.y)[585];  // the shaded panel
+    EXPECT_EQ(LitPixels(withY, padColumn, panel), 0);
+    names.pad = true;
+    names.padButtons = kit::ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
+    const kit::PixelBuffer withPad = overlay.PauseScreen(names, volume);
+    EXPECT_GT(LitPixels(withPad, padColumn, panel), 200);
+    overlay.Close();
 }
 
 TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# doromoka answers --help, -h and --version and refuses anything else with
-# one line and status 2.
+# doromoka answers --help, -h and --version, takes --no-settings, and refuses
+# anything else with one line and status 2. The help names every key, button,
+# option and the settings file.
 set -uo pipefail
 game=$1
 failures=0
@@ -8,7 +9,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for args in "--help" "-h"; do
     help=$("$game" $args) || fail "$args status $?"
-    for word in "arrow keys" "Z" "charged punch" "--version"; do
+    for word in "arrow keys" "Z" "charged punch" "--version" "--no-settings" "Esc" "Q " "M " \
+        "- and +" "d-pad" "left stick" "south and west" "Start" "Back" "shoulder" \
+        "SDL_GAMECONTROLLERCONFIG" "XDG_CONFIG_HOME/doromoka/settings.conf" \
+        ".config/doromoka/settings.conf"; do
         grep -q -e "$word" <<< "$help" || fail "$args does not mention $word"
     done
 done
@@ -31,5 +35,7 @@ done <<'CASES'
 --help extra|unexpected argument 'extra'
 play|unexpected argument 'play'
 --version=3|--version
+--no-settings=1|--no-settings
+--no-settings extra|unexpected argument 'extra'
 CASES
 exit $failures
