@@ -38,7 +38,7 @@ struct SdlOptions {
     // quit and volume. For the game's window; never for the headless runner.
     bool playerControls = false;
     // The settings to start with, and who is told when the player changes one.
-    PlayerSettings settings;
+    PlayerSettings settings = {};
     SettingsListener* settingsListener = nullptr;
     PauseWatcher* pauseWatcher = nullptr;
 };
