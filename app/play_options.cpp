@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* kHelp =
-    // TRANSLATORS: the answer to doromoka --help. Keep the option names and
-    // the language codes as they are.
+    // TRANSLATORS: the answer to doromoka --help. Keep the option names, the
+    // key names and the language codes as they are.
     N_("使い方: doromoka [オプション]...\n"
        "\n"
        "通行人を殴り、飛び出した小銭を拾い集めて、\n"
@@ -24,17 +24,38 @@ constexpr const char* kHelp =
        "                         ファイルに書く (テストと不具合報告のため)\n"
        "      --lang 言語        表示する言語 (ja か en)。指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
+       "      --no-settings      設定ファイルを読みも書きもしない\n"
        "  -h, --help             この説明を表示して終わる\n"
        "      --version          バージョンを表示して終わる\n"
        "\n"
-       "操作:\n"
+       "キーボード:\n"
        "  矢印キー  歩く (二つ同時に押すと斜めに歩く)\n"
        "  Z         パンチ。押し続けてから離すと溜めパンチ\n"
        "  Z         タイトル、ストーリー、エンディングを進める\n"
+       "  Esc       一時停止と再開 (ウィンドウから入力が離れても一時停止する)\n"
+       "  Q         一時停止中に押すと終了\n"
+       "  M         消音と解除\n"
+       "  - と +    音量を下げる・上げる (= とテンキーの - と + も使える)\n"
+       "矢印キーと Z はキーボード上の位置で読む: Z は X の左隣のキーで、刻印が\n"
+       "何であっても同じ (ドイツ語配列では Y、フランス語配列では W。一時停止画面に\n"
+       "その名前が出る)。Esc、Q、M、- と + は刻印どおりに読む。\n"
        "\n"
-       "ウィンドウを閉じると終了します。\n");
+       "ゲームパッド (何台でも、いつ挿してもよい):\n"
+       "  十字キー、左スティック    歩く\n"
+       "  下と左のボタン            Z と同じ (Xbox のパッドでは A と X)\n"
+       "  Start                     一時停止と再開\n"
+       "  Back                      一時停止中に押すと終了\n"
+       "  肩のボタン                一時停止中に音量を下げる・上げる\n"
+       "SDL_GAMECONTROLLERCONFIG でパッドの割り当てを追加・変更できる。\n"
+       "\n"
+       "ウィンドウを閉じても終了します。\n"
+       "\n"
+       "設定:\n"
+       "  音量、消音、フルスクリーン、拡大の方法は\n"
+       "  $XDG_CONFIG_HOME/doromoka/settings.conf (なければ ~/.config/doromoka/settings.conf)\n"
+       "  に保存され、どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n");
 
-enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace, kLanguage };
+enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace, kLanguage, kNoSettings };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -44,6 +65,7 @@ constexpr option kOptions[] = {
     {"replay", required_argument, nullptr, kReplay},
     {"trace", required_argument, nullptr, kTrace},
     {"lang", required_argument, nullptr, kLanguage},
+    {"no-settings", no_argument, nullptr, kNoSettings},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,6 +117,9 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kLanguage:
                 options.language = optarg;
+                break;
+            case kNoSettings:
+                options.noSettings = true;
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";

@@ -5,6 +5,7 @@
 
 // The game's command line:
 //   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE] [--lang LANG]
+//            [--no-settings]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
@@ -14,6 +15,7 @@ struct PlayOptions {
     std::string replayPath;  // empty: the player plays
     std::string tracePath;   // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
+    bool noSettings = false;              // neither read nor write the settings file
 };
 
 // Parses argv with getopt_long. On failure returns false with a one-line

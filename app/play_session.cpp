@@ -10,6 +10,7 @@
 #include "app/data_folder.h"
 #include "app/key_recorder.h"
 #include "app/program.h"
+#include "app/settings.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
 #include "app/sim/trace.h"
@@ -89,8 +90,19 @@ int RunPlaySession(const PlayOptions& options) {
         kit::SetObserver(trace.get());
     }
 
+    // The player's settings, found before the program moves into its data
+    // folder. Options of the command line would override them here.
+    const std::string settingsPath = options.noSettings ? "" : SettingsPath();
+    const kit::PlayerSettings stored =
+        settingsPath.empty() ? kit::PlayerSettings{} : LoadSettings(settingsPath);
+    const kit::PlayerSettings inUse = stored;
+    SettingsKeeper keeper(settingsPath, stored, inUse);
+
     FindDataFolder();
     kit::SdlOptions kitOptions;
+    kitOptions.playerControls = true;
+    kitOptions.settings = inUse;
+    kitOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
     if (!options.replayPath.empty()) {
         kitOptions.keys = &script;
     }

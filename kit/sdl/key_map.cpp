@@ -172,6 +172,11 @@ SDL_Scancode SdlScancodeOf(int directInputCode) {
     return kTable[directInputCode];
 }
 
+const char* KeyLabelAt(SDL_Scancode scancode, const char* fallback) {
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(scancode));
+    return name != nullptr && name[0] != '\0' ? name : fallback;
+}
+
 void ReadSdlKeys(char* keys) {
     std::memset(keys, 0, 256);
     int count = 0;

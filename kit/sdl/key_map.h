@@ -10,6 +10,10 @@ namespace kit {
 // SDL_SCANCODE_UNKNOWN for codes SDL has no key for.
 SDL_Scancode SdlScancodeOf(int directInputCode);
 
+// What the key at `scancode` reads in the player's keyboard layout ("Y"
+// for SDL_SCANCODE_Z on a German keyboard); `fallback` when SDL cannot tell.
+const char* KeyLabelAt(SDL_Scancode scancode, const char* fallback);
+
 // Fills keys[256] from SDL's keyboard state.
 void ReadSdlKeys(char* keys);
 

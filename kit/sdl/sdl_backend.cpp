@@ -147,6 +147,13 @@ int SdlBackend::Init() {
                      soundError.c_str());
     }
 
+    if (options_.playerControls) {
+        comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
+                                                     options_.pauseWatcher);
+        comforts_->Start(kWidth, kHeight, soundOpen);
+        window_.SetEventListener(comforts_.get());
+    }
+
     target_ = kBackBuffer;
     targetSurface_ = nullptr;
     blendMode_ = 0;
@@ -164,6 +171,8 @@ void SdlBackend::End() {
     target_ = kBackBuffer;
     images_.clear();
     scratch_ = PixelBuffer();
+    window_.SetEventListener(nullptr);
+    comforts_.reset();
     sounds_.Close();
     text_.Close();
     TTF_Quit();
@@ -178,7 +187,11 @@ void SdlBackend::End() {
 }
 
 void SdlBackend::PollEvents() {
-    if (videoStarted_ && window_.PollClose()) {
+    // Offscreen the player's comforts (in tests) still have events to read.
+    if ((videoStarted_ || comforts_) && window_.PollClose()) {
+        closed_ = true;
+    }
+    if (comforts_ && comforts_->QuitWanted()) {
         closed_ = true;
     }
 }
@@ -191,12 +204,23 @@ int SdlBackend::PresentFrame() {
         return 0;
     }
     pacer_.Pace();
-    window_.Present();
+    window_.Present(comforts_ ? comforts_->Shown(back_) : back_);
     return 0;
 }
 
 int SdlBackend::PumpMessages() {
     PollEvents();
+    if (comforts_ && !closed_) {
+        const bool paused = comforts_->HoldWhilePaused(
+            back_, [this](const PixelBuffer& picture) { window_.Present(picture); },
+            [this] {
+                PollEvents();
+                return !closed_;
+            });
+        if (paused) {
+            pacer_.Reset();  // the next frame counts from now, not from before the pause
+        }
+    }
     return closed_ ? 1 : 0;
 }
 
@@ -225,6 +249,9 @@ int SdlBackend::ReadKeyboard(char* keys) {
         ReadSdlKeys(keys);
     } else {
         std::memset(keys, 0, 256);
+    }
+    if (comforts_) {
+        comforts_->MergeKeys(keys);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit/backend.h"
+#include "kit/player_settings.h"
 
 namespace kit {
 
@@ -13,6 +14,14 @@ class KeySource {
   public:
     virtual ~KeySource() = default;
     virtual void Read(char* keys) = 0;
+};
+
+// Told once per look at the events while the player has paused the game
+// (tick 0, 1, ...), for tests that act during a pause.
+class PauseWatcher {
+  public:
+    virtual ~PauseWatcher() = default;
+    virtual void WhilePaused(int tick) = 0;
 };
 
 struct SdlOptions {
@@ -25,6 +34,13 @@ struct SdlOptions {
     // into the visible part, reusing unchanged scenery. Off: draw everything
     // plainly. Both give the same pixels.
     bool fastSurfaces = true;
+    // The player's comforts (kit/sdl/player_comforts.h): gamepads, pause,
+    // quit and volume. For the game's window; never for the headless runner.
+    bool playerControls = false;
+    // The settings to start with, and who is told when the player changes one.
+    PlayerSettings settings = {};
+    SettingsListener* settingsListener = nullptr;
+    PauseWatcher* pauseWatcher = nullptr;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);

@@ -9,6 +9,7 @@
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/pixel_buffer.h"
+#include "kit/sdl/player_comforts.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
 #include "kit/sdl/surface.h"
@@ -29,6 +30,8 @@ class SdlBackend : public Backend {
     SoundBank& Sounds() { return sounds_; }
     TextRenderer& Text() { return text_; }
     Window& GameWindow() { return window_; }
+    // Gamepads, pause and volume; nullptr unless SdlOptions::playerControls.
+    PlayerComforts* Comforts() { return comforts_.get(); }
     // The surface behind a handle, nullptr for anything else.
     Surface* SurfaceOf(int handle);
 
@@ -99,6 +102,7 @@ class SdlBackend : public Backend {
     FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;
+    std::unique_ptr<PlayerComforts> comforts_;
 
     // Handles count up across Init/End, so a stale handle never names
     // something loaded later.

@@ -5,11 +5,19 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "kit/sdl/pixel_buffer.h"
 
 namespace kit {
+
+// Sees every event the window handles, before the window does.
+class EventListener {
+  public:
+    virtual ~EventListener() = default;
+    virtual void OnEvent(const SDL_Event& event) = 0;
+};
 
 class Window {
   public:
@@ -21,15 +29,24 @@ class Window {
     // Opens a resizable window showing `back`, which must outlive it.
     bool Open(const std::string& title, PixelBuffer& back, std::string* error);
     void Close();
-    void Present();
-    // Handles pending events; true when the window was asked to close.
+    // Shows `picture`: the back buffer, or another picture of its size.
+    void Present(const PixelBuffer& picture);
+    // Handles pending events, showing each to the listener first; true
+    // when the window was asked to close.
     bool PollClose();
+    void SetEventListener(EventListener* listener) { listener_ = listener; }
     // For tests: the caption.
     std::string Title() const;
 
   private:
     SDL_Window* window_ = nullptr;
-    SDL_Surface* back_ = nullptr;  // wraps the back buffer's pixels
+    // Wraps the pixels of `picture` in a surface: the back buffer's own, or
+    // one kept for the last other picture shown.
+    SDL_Surface* SurfaceOf(const PixelBuffer& picture);
+
+    SDL_Surface* back_ = nullptr;   // wraps the back buffer's pixels
+    SDL_Surface* other_ = nullptr;  // wraps another picture's pixels
+    EventListener* listener_ = nullptr;
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# doromoka answers --help, -h and --version and refuses anything else with
-# one line and status 2. --help speaks the player's language: --lang, else
+# doromoka answers --help, -h and --version, takes --no-settings, and refuses
+# anything else with one line and status 2. The help names every key,
+# button, option and the settings file, and speaks the player's language: --lang, else
 # LANGUAGE, LC_ALL, LC_MESSAGES and LANG, whether or not that locale is
 # installed; Japanese for C and for any language without a translation.
 set -uo pipefail
@@ -13,10 +14,14 @@ plain() { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@"; }
 for args in "--help" "-h" "--lang en --help" "--help --lang=en_US.UTF-8"; do
     # shellcheck disable=SC2086
     help=$(plain LANG=C.UTF-8 "$game" $args) || fail "$args status $?"
+    words=("--version" "--lang" "--no-settings" "--record" "--replay" "--trace" "Z" "Esc" "Q "
+           "M " "Start" "Back" "SDL_GAMECONTROLLERCONFIG" "XDG_CONFIG_HOME/doromoka/settings.conf"
+           ".config/doromoka/settings.conf")
     if [[ $args == *en* ]]; then
-        words=("arrow keys" "Z" "charged punch" "--version" "--lang")
+        words+=("arrow keys" "charged punch" "- and +" "d-pad" "left stick" "south and west"
+                "shoulder")
     else
-        words=("矢印キー" "Z" "溜めパンチ" "--version" "--lang")
+        words+=("矢印キー" "溜めパンチ" "- と +" "十字キー" "左スティック" "下と左のボタン" "肩のボタン")
     fi
     for word in "${words[@]}"; do
         grep -q -e "$word" <<< "$help" || fail "$args does not mention $word"
@@ -83,5 +88,7 @@ play|unexpected argument 'play'
 --force|--force goes with --record
 --record|needs a value
 --lang|'--lang' needs a value
+--no-settings=1|--no-settings
+--no-settings extra|unexpected argument 'extra'
 CASES
 exit $failures

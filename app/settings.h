@@ -1,0 +1,53 @@
+// The player's settings file: volume, mute, fullscreen and the scale mode,
+// kept between runs in $XDG_CONFIG_HOME/doromoka/settings.conf (else
+// ~/.config/doromoka/settings.conf). It is never needed: a missing or
+// unreadable file means the defaults, and so does a corrupt one, after one
+// line on standard error. It is written only when the player changes a
+// setting, and atomically: a temporary file in the same folder, then a
+// rename over the old one.
+//
+// The format, one setting a line, `#` starting a comment line:
+//   volume=80          master volume in percent, 0..100
+//   muted=0            1: no sound
+//   fullscreen=0       1: fullscreen
+//   pixel_perfect=0    1: scaled by whole multiples only
+// Unknown names are skipped, for files written by later versions.
+#pragma once
+
+#include <string>
+
+#include "kit/player_settings.h"
+
+// Where the settings file is, or "" when there is no place for it (neither
+// XDG_CONFIG_HOME nor HOME is an absolute path).
+std::string SettingsPath();
+
+// Reads settings from `text`; false with the reason (naming the line) when
+// it does not parse, leaving `settings` as it was.
+bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::string& error);
+// The file's text for `settings`.
+std::string FormatSettings(const kit::PlayerSettings& settings);
+
+// The settings in the file at `path`: the defaults when it is missing or
+// unreadable, and after one line on standard error when it is corrupt or
+// not a regular file.
+kit::PlayerSettings LoadSettings(const std::string& path);
+// Replaces the file at `path` (making its folder) atomically; false with the
+// reason when it cannot.
+bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error);
+
+// Writes the file each time the player changes a setting. A setting the
+// command line chose for this run keeps the file's value until the player
+// changes it.
+class SettingsKeeper : public kit::SettingsListener {
+  public:
+    // `stored`: what the file holds; `inUse`: what the game starts with.
+    SettingsKeeper(std::string path, const kit::PlayerSettings& stored,
+                   const kit::PlayerSettings& inUse);
+    void SettingsChanged(const kit::PlayerSettings& now) override;
+
+  private:
+    std::string path_;
+    kit::PlayerSettings stored_;
+    kit::PlayerSettings inUse_;
+};

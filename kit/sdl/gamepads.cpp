@@ -1,0 +1,140 @@
+#include "kit/sdl/gamepads.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+namespace {
+
+// The keys a pad holds, by DirectInput scan code.
+constexpr int kKeyZ = 0x2C;
+constexpr int kKeyUp = 0xC8;
+constexpr int kKeyLeft = 0xCB;
+constexpr int kKeyRight = 0xCD;
+constexpr int kKeyDown = 0xD0;
+
+// A direction counts while the stick points within 67.5 degrees of it:
+// its share of the stick's length is above cos(67.5°) = sin(22.5°).
+constexpr double kSin22_5 = 0.38268343236508977;
+
+}  // namespace
+
+StickKeys StickDirection(int x, int y) {
+    const double length = std::hypot(static_cast<double>(x), static_cast<double>(y));
+    if (length < kStickDeadZone) {
+        return {};
+    }
+    const double threshold = length * kSin22_5;
+    StickKeys keys;
+    keys.up = -y > threshold;
+    keys.down = y > threshold;
+    keys.left = -x > threshold;
+    keys.right = x > threshold;
+    return keys;
+}
+
+PadButtonNames ButtonNamesOf(SDL_GameControllerType type) {
+    // Face buttons by place (SDL is told so at Start): on Nintendo's pads
+    // the south button reads B and the west one Y.
+    switch (type) {
+        case SDL_CONTROLLER_TYPE_PS3:
+            return {"×", "□", "START", "SELECT", "L1", "R1"};
+        case SDL_CONTROLLER_TYPE_PS4:
+            return {"×", "□", "OPTIONS", "SHARE", "L1", "R1"};
+        case SDL_CONTROLLER_TYPE_PS5:
+            return {"×", "□", "OPTIONS", "CREATE", "L1", "R1"};
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+            return {"B", "Y", "+", "-", "L", "R"};
+        default:
+            return {"A", "X", "START", "BACK", "LB", "RB"};
+    }
+}
+
+bool Gamepads::Start(std::string* error) {
+    if (started_) {
+        return true;
+    }
+    // The face buttons by their place, whatever is printed on them.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void Gamepads::Stop() {
+    if (!started_) {
+        return;
+    }
+    for (const Pad& pad : pads_) {
+        SDL_GameControllerClose(pad.controller);
+    }
+    pads_.clear();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    started_ = false;
+}
+
+void Gamepads::Handle(const SDL_Event& event) {
+    if (!started_) {
+        return;
+    }
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        Open(event.cdevice.which);
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        Close(event.cdevice.which);
+    }
+}
+
+void Gamepads::Open(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    const bool known =
+        std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) { return pad.id == id; });
+    if (id < 0 || known) {
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller != nullptr) {
+        pads_.push_back(Pad{id, controller});
+    }
+}
+
+void Gamepads::Close(SDL_JoystickID id) {
+    auto found =
+        std::find_if(pads_.begin(), pads_.end(), [&](const Pad& pad) { return pad.id == id; });
+    if (found != pads_.end()) {
+        SDL_GameControllerClose(found->controller);
+        pads_.erase(found);
+    }
+}
+
+void Gamepads::AddHeldKeys(char* keys) const {
+    for (const Pad& pad : pads_) {
+        SDL_GameController* c = pad.controller;
+        const StickKeys stick =
+            StickDirection(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                           SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+        auto button = [&](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(c, b) != 0;
+        };
+        auto hold = [&](int code, bool held) {
+            if (held) {
+                keys[code] = 1;
+            }
+        };
+        hold(kKeyUp, stick.up || button(SDL_CONTROLLER_BUTTON_DPAD_UP));
+        hold(kKeyDown, stick.down || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        hold(kKeyLeft, stick.left || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        hold(kKeyRight, stick.right || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+        hold(kKeyZ, button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X));
+    }
+}
+
+SDL_GameControllerType Gamepads::FirstType() const {
+    return pads_.empty() ? SDL_CONTROLLER_TYPE_UNKNOWN
+                         : SDL_GameControllerGetType(pads_.front().controller);
+}
+
+}  // namespace kit

@@ -1,0 +1,41 @@
+#include "kit/sdl/overlay_texts.h"
+
+namespace kit {
+
+const OverlayTexts kJapaneseOverlayTexts = {
+    .paused = "一時停止",
+    .walk = "移動",
+    .punch = "パンチ・決定",
+    .pauseResume = "一時停止・再開",
+    .quit = "終了（一時停止中）",
+    .volume = "音量",
+    .mute = "消音",
+    .arrowKeys = "矢印キー",
+    .padWalk = "十字・左スティック",
+    .keyboard = "キーボード",
+    .pad = "パッド",
+    .volumeLevel = "音量 %d%%",
+    .muted = "消音中",
+};
+
+const OverlayTexts kEnglishOverlayTexts = {
+    .paused = "Paused",
+    .walk = "Walk",
+    .punch = "Punch, go on",
+    .pauseResume = "Pause, resume",
+    .quit = "Quit (when paused)",
+    .volume = "Volume",
+    .mute = "Mute",
+    .arrowKeys = "Arrow keys",
+    .padWalk = "D-pad, left stick",
+    .keyboard = "Keyboard",
+    .pad = "Pad",
+    .volumeLevel = "Volume %d%%",
+    .muted = "Muted",
+};
+
+const OverlayTexts& OverlayTextsInUse() {
+    return kJapaneseOverlayTexts;
+}
+
+}  // namespace kit

@@ -1,0 +1,31 @@
+// Every text the window shows over the game's picture (the pause screen and
+// the volume indicator), in one place, in Japanese like the game's own
+// texts and in English beside them.
+#pragma once
+
+namespace kit {
+
+struct OverlayTexts {
+    const char* paused;  // the pause screen's heading
+    // The controls, one line each: what it does, then its keys and buttons.
+    const char* walk;
+    const char* punch;
+    const char* pauseResume;
+    const char* quit;
+    const char* volume;
+    const char* mute;
+    const char* arrowKeys;    // the keys that walk
+    const char* padWalk;      // the pad's parts that walk
+    const char* keyboard;     // heading of the keys' column
+    const char* pad;          // heading of the pad's column
+    const char* volumeLevel;  // printf format of the level, in percent
+    const char* muted;
+};
+
+extern const OverlayTexts kJapaneseOverlayTexts;
+extern const OverlayTexts kEnglishOverlayTexts;
+
+// The texts shown.
+const OverlayTexts& OverlayTextsInUse();
+
+}  // namespace kit

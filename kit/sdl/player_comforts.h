@@ -1,0 +1,90 @@
+// What a player expects around the game itself, in the game's window:
+// gamepads merged into the keys, a pause (Esc, a pad's Start, or the window
+// losing the focus) that holds the whole program with every sound, quitting
+// from the pause screen, and the master volume with its indicator. The
+// game's picture, keys and course see nothing of it but the pad's keys.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "kit/player_settings.h"
+#include "kit/sdl/gamepads.h"
+#include "kit/sdl/player_commands.h"
+#include "kit/sdl/resume_keys.h"
+#include "kit/sdl/sdl_backend.h"
+#include "kit/sdl/volume.h"
+#include "kit/sdl/window.h"
+#include "kit/sdl/window_overlay.h"
+
+namespace kit {
+
+class PlayerComforts : public EventListener {
+  public:
+    // How often the pause screen is shown and the events looked at.
+    static constexpr std::int64_t kPauseTickNs = 50000000;
+    // How long the volume indicator stays after a change.
+    static constexpr std::int64_t kIndicatorNs = 1000000000;
+
+    PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
+                   PauseWatcher* watcher);
+    PlayerComforts(const PlayerComforts&) = delete;
+    PlayerComforts& operator=(const PlayerComforts&) = delete;
+    ~PlayerComforts() override { Stop(); }
+
+    // Opens the pads and sets the volume (`sound`: the audio device is open).
+    // Pictures are `width` x `height`.
+    void Start(int width, int height, bool sound);
+    void Stop();
+
+    // Every event the window sees.
+    void OnEvent(const SDL_Event& event) override;
+    // The player asked to quit.
+    bool QuitWanted() const { return quit_; }
+
+    // What the window shows for `back`, the game's picture.
+    const PixelBuffer& Shown(const PixelBuffer& back);
+
+    using ShowFn = std::function<void(const PixelBuffer&)>;
+    // Handles the window's pending events; false once it is closed.
+    using PollFn = std::function<bool()>;
+    // When the player has asked for a pause: pauses every sound, then shows
+    // the pause screen over `back` and handles events until the player
+    // resumes or quits or the window closes. Returns whether it paused.
+    bool HoldWhilePaused(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
+
+    // Adds what the pads hold to the 256 key bytes read for the game and
+    // keeps presses made during a pause from reaching it.
+    void MergeKeys(char* keys);
+
+    bool Paused() const { return paused_; }
+    int PadCount() const { return pads_.Count(); }
+    const PlayerSettings& Settings() const { return settings_; }
+    // The display's settings as the player has just set them.
+    void DisplayChanged(bool fullscreen, bool pixelPerfect);
+
+  private:
+    void Run(PlayerCommand command);
+    void VolumeChanged();
+    void Tell();
+    ControlNames Names() const;
+
+    PlayerSettings settings_;
+    SettingsListener* listener_;
+    PauseWatcher* watcher_;
+    bool started_ = false;
+    bool sound_ = false;
+    bool pauseWanted_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    std::int64_t indicatorUntil_ = 0;
+
+    Gamepads pads_;
+    MasterVolume volume_;
+    ResumeKeyFilter keys_;
+    WindowOverlay overlay_;
+};
+
+}  // namespace kit

@@ -1,0 +1,46 @@
+#include "kit/sdl/volume.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "kit/player_settings.h"
+
+namespace kit {
+
+void MasterVolume::Set(int percent, bool muted) {
+    percent_ = std::clamp(percent, 0, PlayerSettings::kMaxVolume);
+    muted_ = muted;
+}
+
+bool MasterVolume::Step(int direction) {
+    const int step = PlayerSettings::kVolumeStep;
+    // A level between steps (from the settings file) goes to the next step.
+    const int next = direction < 0 ? (percent_ - 1) / step * step : (percent_ / step + 1) * step;
+    const int clamped = std::clamp(next, 0, PlayerSettings::kMaxVolume);
+    if (clamped == percent_) {
+        return false;
+    }
+    percent_ = clamped;
+    return true;
+}
+
+int MasterVolume::MixerVolume() const {
+    return muted_ ? 0 : (percent_ * MIX_MAX_VOLUME + 50) / 100;
+}
+
+void MasterVolume::Apply() const {
+    Mix_MasterVolume(MixerVolume());
+}
+
+void PauseAllSound() {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void ResumeAllSound() {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
+}  // namespace kit

@@ -1,0 +1,31 @@
+// The master volume of every sound, and pausing every sound at once.
+#pragma once
+
+namespace kit {
+
+class MasterVolume {
+  public:
+    // Starts at `percent` (clamped to 0..100), muted or not.
+    void Set(int percent, bool muted);
+    // One step down (-1) or up (+1); false when already at the end.
+    bool Step(int direction);
+    void ToggleMute() { muted_ = !muted_; }
+
+    int Percent() const { return percent_; }
+    bool Muted() const { return muted_; }
+    // What the mixer plays at, 0..MIX_MAX_VOLUME.
+    int MixerVolume() const;
+    // Sets the mixer's master volume; the audio device must be open.
+    void Apply() const;
+
+  private:
+    int percent_ = 100;
+    bool muted_ = false;
+};
+
+// Pauses every sound where it is, and lets them go on from there. The
+// audio device must be open.
+void PauseAllSound();
+void ResumeAllSound();
+
+}  // namespace kit

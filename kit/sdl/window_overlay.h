@@ -1,0 +1,48 @@
+// What the window shows over the game's picture, never drawn into the back
+// buffer (which screenshots and tests read): the pause screen, the last
+// picture dimmed under the controls, and the volume indicator.
+#pragma once
+
+#include <string>
+
+#include "kit/sdl/gamepads.h"
+#include "kit/sdl/pixel_buffer.h"
+#include "kit/sdl/text_renderer.h"
+#include "kit/sdl/volume.h"
+
+namespace kit {
+
+// How the pause screen names the controls.
+struct ControlNames {
+    std::string punchKey;  // the key in Z's place, as the player's layout reads it
+    bool pad = false;      // whether a pad is plugged in
+    PadButtonNames padButtons = ButtonNamesOf(SDL_CONTROLLER_TYPE_UNKNOWN);
+};
+
+class WindowOverlay {
+  public:
+    // Its pictures are as large as `width` x `height`.
+    void Open(int width, int height);
+    void Close();
+
+    // Keeps a dimmed copy of `last`, the picture the pause screen shows.
+    void BeginPause(const PixelBuffer& last);
+    // The dimmed picture with the heading, the controls and the volume.
+    const PixelBuffer& PauseScreen(const ControlNames& names, const MasterVolume& volume);
+    // `picture` with the volume indicator over it.
+    const PixelBuffer& WithIndicator(const PixelBuffer& picture, const MasterVolume& volume);
+
+  private:
+    void DrawControls(const ControlNames& names);
+    void DrawIndicator(const MasterVolume& volume);
+    void Text(int x, int y, int size, const char* text, std::uint32_t rgb);
+
+    PixelBuffer dimmed_;
+    PixelBuffer shown_;
+    TextRenderer text_;
+};
+
+// Every pixel of `picture` darkened to three eighths, into `out`.
+void Dim(const PixelBuffer& picture, PixelBuffer& out);
+
+}  // namespace kit

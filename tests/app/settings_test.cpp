@@ -1,0 +1,307 @@
+// The player's settings file: where it is, what it reads and writes, that a
+// broken one means the defaults after one line, that it is replaced
+// atomically, and that it is written only for a change the player made.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "doromoka-settings-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        path_ = mkdtemp(name.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    fs::path Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets an environment variable for one test, then puts it back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsPath, FollowsXdgConfigHomeElseHome) {
+    struct Case {
+        const char* config;
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", "/cfg/doromoka/settings.conf"},
+        {nullptr, "/home/p", "/home/p/.config/doromoka/settings.conf"},
+        {"", "/home/p", "/home/p/.config/doromoka/settings.conf"},
+        {"relative/cfg", "/home/p", "/home/p/.config/doromoka/settings.conf"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {nullptr, "not/absolute", ""},
+        {"/cfg", nullptr, "/cfg/doromoka/settings.conf"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(SettingsPath(), c.path)
+            << (c.config ? c.config : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(ParseSettings, ReadsEveryFieldAndRefusesBadLines) {
+    kit::PlayerSettings settings;
+    std::string error;
+    ASSERT_TRUE(
+        ParseSettings("# comment\n\nvolume=40\nmuted=1\r\nfullscreen = 1\n"
+                      "pixel_perfect=1\nfuture_setting=whatever\n",
+                      settings, error))
+        << error;
+    EXPECT_EQ(settings.volume, 40);
+    EXPECT_TRUE(settings.muted);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_TRUE(settings.pixelPerfect);
+
+    struct Bad {
+        std::string text;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {"volume=101\n", "line 1: bad value for volume"},
+        {"volume=-1\n", "line 1: bad value for volume"},
+        {"volume=\n", "line 1: bad value for volume"},
+        {"volume=50%\n", "line 1: bad value for volume"},
+        {"muted=2\n", "line 1: bad value for muted"},
+        {"muted=yes\n", "line 1: bad value for muted"},
+        {"# fine\nfullscreen=1\npixel_perfect=x\n", "line 3: bad value for pixel_perfect"},
+        {"volume 50\n", "line 1: not name=value"},
+        {std::string("volume=5\0", 9), "line 1: bad value for volume"},
+        {"\x89PNG\r\n", "line 1: not name=value"},
+    };
+    for (const Bad& b : bad) {
+        kit::PlayerSettings untouched;
+        untouched.volume = 70;
+        std::string why;
+        EXPECT_FALSE(ParseSettings(b.text, untouched, why)) << b.text;
+        EXPECT_EQ(why, b.error) << b.text;
+        EXPECT_EQ(untouched.volume, 70) << b.text;
+    }
+}
+
+TEST(ParseSettings, ReadsWhatFormatWrites) {
+    kit::PlayerSettings written;
+    written.volume = 30;
+    written.muted = true;
+    written.pixelPerfect = true;
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(FormatSettings(written), read, error)) << error;
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(FormatSettings(written),
+              "# Doromoka's settings, written by the game when the player changes one.\n"
+              "volume=30\nmuted=1\nfullscreen=0\npixel_perfect=1\n");
+}
+
+// LoadSettings with what it said on standard error.
+kit::PlayerSettings Load(const std::string& path, std::string& said) {
+    testing::internal::CaptureStderr();
+    kit::PlayerSettings settings = LoadSettings(path);
+    said = testing::internal::GetCapturedStderr();
+    return settings;
+}
+
+TEST(LoadSettings, AMissingFileMeansTheDefaultsQuietly) {
+    TempFolder folder;
+    std::string said;
+    EXPECT_EQ(Load(folder.File("none/settings.conf"), said), kit::PlayerSettings{});
+    EXPECT_EQ(said, "");
+}
+
+TEST(LoadSettings, ReadsAGoodFile) {
+    TempFolder folder;
+    WriteText(folder.File("settings.conf"), "volume=20\nmuted=1\n");
+    std::string said;
+    const kit::PlayerSettings settings = Load(folder.File("settings.conf"), said);
+    EXPECT_EQ(settings.volume, 20);
+    EXPECT_TRUE(settings.muted);
+    EXPECT_EQ(said, "");
+}
+
+TEST(LoadSettings, ABrokenFileMeansTheDefaultsAfterOneLine) {
+    TempFolder folder;
+    const std::string path = folder.File("settings.conf");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a bad value", [&] { WriteText(path, "volume=20\nmuted=maybe\n"); },
+         "line 2: bad value for muted"},
+        {"a folder", [&] { fs::create_directory(path); }, "not a regular file"},
+        // A FIFO nobody writes to must not hang the game.
+        {"a FIFO", [&] { mkfifo(path.c_str(), 0600); }, "not a regular file"},
+        {"a huge file", [&] { WriteText(path, std::string(100000, '#')); }, "too large"},
+    };
+    for (const Case& c : cases) {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        c.make();
+        std::string said;
+        EXPECT_EQ(Load(path, said), kit::PlayerSettings{}) << c.what;
+        EXPECT_EQ(said, "doromoka: ignoring the settings file " + path + ": " + c.reason + "\n")
+            << c.what;
+    }
+}
+
+TEST(SaveSettings, MakesTheFolderAndReplacesTheFileAtomically) {
+    TempFolder folder;
+    const std::string path = folder.File("config/doromoka/settings.conf");
+    kit::PlayerSettings settings;
+    settings.volume = 60;
+    std::string error;
+    ASSERT_TRUE(SaveSettings(path, settings, error)) << error;
+    EXPECT_EQ(ReadText(path), FormatSettings(settings));
+
+    // A second name for the old file: written in place, it would change too;
+    // replaced by a rename, it keeps the old text.
+    const std::string old = folder.File("old-settings");
+    ASSERT_EQ(link(path.c_str(), old.c_str()), 0);
+    settings.muted = true;
+    ASSERT_TRUE(SaveSettings(path, settings, error)) << error;
+    EXPECT_EQ(ReadText(path), FormatSettings(settings));
+    EXPECT_NE(ReadText(old), ReadText(path));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(Names(fs::path(path).parent_path()), std::vector<std::string>{"settings.conf"});
+}
+
+TEST(SaveSettings, FailsWithAReasonAndLeavesNothing) {
+    TempFolder folder;
+    WriteText(folder.File("config"), "a file where the folder should be");
+    std::string error;
+    EXPECT_FALSE(SaveSettings(folder.File("config/doromoka/settings.conf"), {}, error));
+    EXPECT_NE(error, "");
+
+    // A folder where the file should be: the temporary file is removed.
+    fs::create_directories(folder.File("other/settings.conf"));
+    error.clear();
+    EXPECT_FALSE(SaveSettings(folder.File("other/settings.conf"), {}, error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(Names(folder.File("other")), std::vector<std::string>{"settings.conf"});
+}
+
+TEST(SettingsKeeper, WritesOnlyWhenThePlayerChangesASetting) {
+    TempFolder folder;
+    const std::string path = folder.File("doromoka/settings.conf");
+    kit::PlayerSettings stored;
+    SettingsKeeper keeper(path, stored, stored);
+    EXPECT_FALSE(fs::exists(folder.File("doromoka")));
+
+    kit::PlayerSettings now = stored;
+    keeper.SettingsChanged(now);  // nothing changed: nothing written
+    EXPECT_FALSE(fs::exists(folder.File("doromoka")));
+
+    now.muted = true;
+    keeper.SettingsChanged(now);
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read, now);
+}
+
+TEST(SettingsKeeper, ASettingFromTheCommandLineKeepsTheFilesValue) {
+    TempFolder folder;
+    const std::string path = folder.File("settings.conf");
+    kit::PlayerSettings stored;  // windowed in the file
+    kit::PlayerSettings inUse = stored;
+    inUse.fullscreen = true;  // fullscreen for this run only
+    SettingsKeeper keeper(path, stored, inUse);
+
+    kit::PlayerSettings now = inUse;
+    now.volume = 80;
+    keeper.SettingsChanged(now);
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read.volume, 80);
+    EXPECT_FALSE(read.fullscreen);
+
+    // The player leaves fullscreen (the file said so already) and comes
+    // back: now fullscreen is the player's choice.
+    now.fullscreen = false;
+    keeper.SettingsChanged(now);
+    now.fullscreen = true;
+    keeper.SettingsChanged(now);
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_TRUE(read.fullscreen);
+}
+
+TEST(SettingsKeeper, SaysOneLineWhenItCannotWrite) {
+    TempFolder folder;
+    WriteText(folder.File("blocked"), "");
+    const std::string path = folder.File("blocked/settings.conf");
+    SettingsKeeper keeper(path, {}, {});
+    testing::internal::CaptureStderr();
+    keeper.SettingsChanged(kit::PlayerSettings{.volume = 50});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("doromoka: cannot save the settings to " + path + ": ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+}  // namespace

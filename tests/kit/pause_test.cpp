@@ -1,0 +1,458 @@
+// The player's comforts in the SDL kit, offscreen (events pushed as the
+// window would get them): the pause holds the frame loop inside
+// PumpMessages with every sound paused and leaves the back buffer alone,
+// keys pressed around a pause make no new press, Q quits from the pause
+// screen, and the volume keys reach the mixer and the settings' listener.
+#include <SDL_mixer.h>
+
+#include <functional>
+#include <vector>
+
+#include "kit/sdl/resume_keys.h"
+#include "kit/sdl/volume.h"
+#include "kit/sdl/window_overlay.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace kittest {
+namespace {
+
+void Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+void PushKey(SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = scancode;
+    Push(event);
+}
+void PushEscape() {
+    PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+}
+
+// The keys the test holds down, as the keyboard would.
+class HeldKeys : public kit::KeySource {
+  public:
+    void Read(char* keys) override {
+        std::fill(keys, keys + 256, 0);
+        for (int code : held) {
+            keys[code] = 1;
+        }
+    }
+    std::vector<int> held;
+};
+
+class Watcher : public kit::PauseWatcher {
+  public:
+    void WhilePaused(int tick) override {
+        ++ticks;
+        if (onTick) {
+            onTick(tick);
+        }
+    }
+    int ticks = 0;
+    std::function<void(int)> onTick;
+};
+
+class Listener : public kit::SettingsListener {
+  public:
+    void SettingsChanged(const kit::PlayerSettings& settings) override { told.push_back(settings); }
+    std::vector<kit::PlayerSettings> told;
+};
+
+class PauseTest : public KitTest {
+  protected:
+    void SetUp() override {}  // each test starts the kit with its own settings
+
+    void StartWithControls(const kit::PlayerSettings& settings = {}) {
+        kit::SdlOptions options;
+        options.offscreen = true;
+        options.keys = &keys_;
+        options.playerControls = true;
+        options.settings = settings;
+        options.settingsListener = &listener_;
+        options.pauseWatcher = &watcher_;
+        backend_ = kit::MakeSdlBackend(options);
+        sdl_ = dynamic_cast<kit::SdlBackend*>(backend_.get());
+        ASSERT_NE(sdl_, nullptr);
+        kit::UseBackend(backend_.get());
+        ASSERT_EQ(kit::Init(), 0) << kit::LastError();
+        ASSERT_NE(sdl_->Comforts(), nullptr);
+    }
+
+    // One pass of the game's frame loop, counting updates and keeping the
+    // key table as the game does. false when the window was closed.
+    bool Pass() {
+        if (kit::PresentFrame() != 0 || kit::PumpMessages() != 0) {
+            return false;
+        }
+        char keys[256];
+        kit::ReadKeyboard(keys);
+        for (int k = 0; k < 256; ++k) {
+            keyHold_[k] = keys[k] != 0 ? keyHold_[k] + 1 : 0;
+        }
+        ++updates_;
+        return true;
+    }
+
+    HeldKeys keys_;
+    Watcher watcher_;
+    Listener listener_;
+    int keyHold_[256] = {};
+    int updates_ = 0;
+};
+
+TEST_F(PauseTest, NoUpdateRunsWhilePausedAndNoneIsLost) {
+    StartWithControls();
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(Pass());
+    watcher_.onTick = [&](int tick) {
+        EXPECT_EQ(updates_, 2);
+        EXPECT_TRUE(sdl_->Comforts()->Paused());
+        if (tick == 4) {
+            PushEscape();
+        }
+    };
+    PushEscape();
+    ASSERT_TRUE(Pass());  // the pause holds inside this pass, before its update
+    EXPECT_EQ(watcher_.ticks, 5);
+    EXPECT_FALSE(sdl_->Comforts()->Paused());
+    EXPECT_EQ(updates_, 3);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(updates_, 4);
+    EXPECT_EQ(watcher_.ticks, 5);
+}
+
+TEST_F(PauseTest, StartPausesAndResumesLosingTheFocusPauses) {
+    StartWithControls();
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    watcher_.onTick = [&](int) { Push(start); };
+    Push(start);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(watcher_.ticks, 1);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    watcher_.onTick = [&](int tick) {
+        if (tick == 2) {
+            PushEscape();
+        }
+    };
+    Push(focus);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(watcher_.ticks, 4);
+    EXPECT_EQ(updates_, 2);
+}
+
+TEST_F(PauseTest, EverySoundPausesWhereItIsAndGoesOn) {
+    StartWithControls();
+    const std::string path = folder_.File("music.wav");
+    WriteWav(path, 3.0);
+    const int music = kit::LoadSound(path.c_str(), 1, -1);
+    const int effect = kit::LoadSound(path.c_str(), 2, -1);
+    ASSERT_GT(music, 0);
+    kit::PlaySound(music, kit::kPlayLoop, 1);
+    kit::PlaySound(effect, kit::kPlayOnce, 1);
+    const int musicChannel = sdl_->Sounds().LastChannel(music);
+    const int effectChannel = sdl_->Sounds().LastChannel(effect);
+    ASSERT_TRUE(Pass());
+    watcher_.onTick = [&](int tick) {
+        EXPECT_EQ(Mix_Paused(musicChannel), 1);
+        EXPECT_EQ(Mix_Paused(effectChannel), 1);
+        if (tick == 1) {
+            PushEscape();
+        }
+    };
+    PushEscape();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(watcher_.ticks, 2);
+    EXPECT_EQ(Mix_Paused(musicChannel), 0);
+    EXPECT_EQ(Mix_Playing(musicChannel), 1);
+    EXPECT_EQ(Mix_Playing(effectChannel), 1);
+}
+
+TEST_F(PauseTest, TheBackBufferKeepsTheGamesPicture) {
+    StartWithControls();
+    kit::ClearTarget();
+    kit::DrawText(10, 10, "ドロモカ", kit::MakeColor(255, 255, 255), 0);
+    const std::vector<std::uint32_t> before = Screen();
+    watcher_.onTick = [&](int tick) {
+        EXPECT_EQ(Screen(), before);
+        if (tick == 1) {
+            PushKey(SDLK_m, SDL_SCANCODE_M);  // the indicator too stays out of it
+        }
+        if (tick == 2) {
+            PushEscape();
+        }
+    };
+    PushEscape();
+    EXPECT_EQ(kit::PresentFrame(), 0);
+    EXPECT_EQ(kit::PumpMessages(), 0);
+    EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(PauseTest, AZHeldThroughThePauseIsNoNewPress) {
+    StartWithControls();
+    keys_.held = {44};
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 2);
+    watcher_.onTick = [&](int) { PushEscape(); };
+    PushEscape();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 3);  // still the same press
+}
+
+TEST_F(PauseTest, KeysPressedDuringThePauseWaitUntilLetGo) {
+    StartWithControls();
+    keys_.held = {205};  // Right held through the pause
+    ASSERT_TRUE(Pass());
+    watcher_.onTick = [&](int) {
+        keys_.held = {205, 44, 1};  // Z pressed, and Esc to resume
+        PushEscape();
+    };
+    PushEscape();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[205], 2);
+    EXPECT_EQ(keyHold_[44], 0);
+    EXPECT_EQ(keyHold_[1], 0);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 0);  // still held from the pause: still nothing
+    keys_.held = {205};
+    ASSERT_TRUE(Pass());
+    keys_.held = {205, 44};
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 1);  // let go and pressed again: a press
+}
+
+TEST_F(PauseTest, QInThePauseScreenClosesAndQWhilePlayingDoesNothing) {
+    StartWithControls();
+    PushKey(SDLK_q, SDL_SCANCODE_Q);
+    ASSERT_TRUE(Pass());
+    watcher_.onTick = [&](int) { PushKey(SDLK_q, SDL_SCANCODE_Q); };
+    PushEscape();
+    EXPECT_EQ(kit::PresentFrame(), 0);
+    EXPECT_NE(kit::PumpMessages(), 0);
+    EXPECT_NE(kit::PumpMessages(), 0);  // and stays closed
+    EXPECT_EQ(watcher_.ticks, 1);
+}
+
+TEST_F(PauseTest, ClosingTheWindowWhilePausedCloses) {
+    StartWithControls();
+    watcher_.onTick = [&](int) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        Push(quit);
+    };
+    PushEscape();
+    EXPECT_NE(kit::PumpMessages(), 0);
+}
+
+TEST_F(PauseTest, VolumeKeysSetTheMixerAndTellTheListener) {
+    kit::PlayerSettings start;
+    start.volume = 50;
+    StartWithControls(start);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    PushKey(SDLK_m, SDL_SCANCODE_M);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    ASSERT_EQ(listener_.told.size(), 1u);
+    EXPECT_TRUE(listener_.told.back().muted);
+    EXPECT_EQ(listener_.told.back().volume, 50);
+
+    PushKey(SDLK_PLUS, SDL_SCANCODE_KP_PLUS);  // a step also unmutes
+    ASSERT_TRUE(Pass());
+    ASSERT_EQ(listener_.told.size(), 2u);
+    EXPECT_FALSE(listener_.told.back().muted);
+    EXPECT_EQ(listener_.told.back().volume, 60);
+    EXPECT_EQ(Mix_MasterVolume(-1), (60 * MIX_MAX_VOLUME + 50) / 100);
+
+    for (int i = 0; i < 7; ++i) {
+        PushKey(SDLK_MINUS, SDL_SCANCODE_MINUS);
+    }
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(listener_.told.back().volume, 0);
+    EXPECT_EQ(listener_.told.size(), 8u);  // the seventh step had nowhere to go
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    // Volume keys are no game keys, but the key state stays honest: nothing
+    // about them is hidden from it.
+    EXPECT_EQ(updates_, 3);
+}
+
+TEST_F(PauseTest, ShouldersStepTheVolumeOnlyInThePauseScreen) {
+    StartWithControls();
+    SDL_Event shoulder{};
+    shoulder.type = SDL_CONTROLLERBUTTONDOWN;
+    shoulder.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    Push(shoulder);
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(listener_.told.empty());
+    watcher_.onTick = [&](int tick) {
+        if (tick == 0) {
+            Push(shoulder);
+        } else {
+            PushEscape();
+        }
+    };
+    PushEscape();
+    ASSERT_TRUE(Pass());
+    ASSERT_EQ(listener_.told.size(), 1u);
+    EXPECT_EQ(listener_.told.back().volume, 90);
+}
+
+TEST_F(PauseTest, WithoutPlayerControlsEscAndPadsAreNothing) {
+    Start(true, &keys_);  // as the headless runner starts the kit
+    EXPECT_EQ(sdl_->Comforts(), nullptr);
+    EXPECT_EQ(kit::PumpMessages(), 0);
+    char keys[256];
+    EXPECT_EQ(kit::ReadKeyboard(keys), 0);
+}
+
+TEST_F(PauseTest, APadsKeysJoinTheKeyboardsAndAPadPausesToo) {
+    StartWithControls();
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "backend pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    keys_.held = {205};
+    ASSERT_TRUE(Pass());  // the pad plugs in
+    EXPECT_EQ(sdl_->Comforts()->PadCount(), 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 1);
+    EXPECT_EQ(keyHold_[205], 2);
+
+    // Start pauses; the south button pressed during the pause makes no
+    // press when the game goes on.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(keyHold_[44], 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    watcher_.onTick = [&](int tick) {
+        if (tick == 0) {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+        } else if (tick == 1) {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+        }
+    };
+    ASSERT_TRUE(Pass());
+    EXPECT_GE(watcher_.ticks, 2);
+    EXPECT_EQ(keyHold_[44], 0);
+    EXPECT_EQ(keyHold_[205], 4);
+    SDL_JoystickDetachVirtual(index);
+    SDL_JoystickClose(pad);
+}
+
+// The pause screen's own picture: the last picture dimmed, the controls
+// over it named by the layout's key and by the pad's buttons.
+using OverlayTest = KitTest;
+
+int LitPixels(const kit::PixelBuffer& picture, const kit::Rect& area, std::uint32_t background) {
+    int lit = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            lit += picture.Row(y)[x] != background;
+        }
+    }
+    return lit;
+}
+
+TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer white(640, 480, 0xFFFFFFFFu);
+    overlay.BeginPause(white);
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::PixelBuffer withZ = overlay.PauseScreen(names, volume);
+    EXPECT_EQ(withZ.Row(0)[0], 0xFF5E5E5Eu);  // three eighths of white
+    EXPECT_EQ(withZ.Row(479)[639], 0xFF5E5E5Eu);
+    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 60, 240, 60}, 0xFF5E5E5Eu), 500);  // the heading
+
+    // The punch key's line, in the keys' column, reads as the layout does.
+    names.punchKey = "Y";
+    const kit::PixelBuffer withY = overlay.PauseScreen(names, volume);
+    const kit::Rect punchKey{255, 190, 100, 34};
+    const kit::Rect padColumn{365, 120, 180, 240};
+    int differ = 0;
+    for (int y = punchKey.y; y < punchKey.y + punchKey.h; ++y) {
+        for (int x = punchKey.x; x < punchKey.x + punchKey.w; ++x) {
+            differ += withZ.Row(y)[x] != withY.Row(y)[x];
+        }
+    }
+    EXPECT_GT(differ, 20);
+    EXPECT_EQ(withY.pixels.size(), withZ.pixels.size());
+
+    // The pad's column shows only with a pad plugged in.
+    const std::uint32_t panel = withY.Row(padColumn.y)[585];  // the shaded panel
+    EXPECT_EQ(LitPixels(withY, padColumn, panel), 0);
+    names.pad = true;
+    names.padButtons = kit::ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
+    const kit::PixelBuffer withPad = overlay.PauseScreen(names, volume);
+    EXPECT_GT(LitPixels(withPad, padColumn, panel), 200);
+    overlay.Close();
+}
+
+TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {
+    struct Case {
+        int from;
+        int direction;
+        int to;
+        bool moved;
+    };
+    const Case cases[] = {
+        {100, +1, 100, false}, {100, -1, 90, true}, {0, -1, 0, false}, {0, +1, 10, true},
+        {55, +1, 60, true},    {55, -1, 50, true},  {5, -1, 0, true},  {95, +1, 100, true},
+    };
+    for (const Case& c : cases) {
+        kit::MasterVolume volume;
+        volume.Set(c.from, false);
+        EXPECT_EQ(volume.Step(c.direction), c.moved) << c.from << " " << c.direction;
+        EXPECT_EQ(volume.Percent(), c.to) << c.from << " " << c.direction;
+    }
+    kit::MasterVolume volume;
+    volume.Set(250, false);
+    EXPECT_EQ(volume.Percent(), 100);
+    volume.Set(-3, true);
+    EXPECT_EQ(volume.Percent(), 0);
+    volume.Set(100, true);
+    EXPECT_EQ(volume.MixerVolume(), 0);
+    volume.ToggleMute();
+    EXPECT_EQ(volume.MixerVolume(), MIX_MAX_VOLUME);
+}
+
+TEST(ResumeKeyFilter, HidesOnlyKeysThatWentDownWhilePaused) {
+    kit::ResumeKeyFilter filter;
+    char keys[256] = {};
+    keys[44] = 1;  // held before the pause
+    filter.Apply(keys);
+    EXPECT_EQ(keys[44], 1);
+    filter.Resumed();
+    keys[205] = 1;  // pressed during the pause
+    filter.Apply(keys);
+    EXPECT_EQ(keys[44], 1);
+    EXPECT_EQ(keys[205], 0);
+    filter.Apply(keys);
+    EXPECT_EQ(keys[205], 0);
+    keys[205] = 0;
+    filter.Apply(keys);
+    keys[205] = 1;
+    filter.Apply(keys);
+    EXPECT_EQ(keys[205], 1);  // a real press after letting go
+}
+
+}  // namespace
+}  // namespace kittest
