@@ -118,7 +118,10 @@ int SdlBackend::Init() {
     back_ = PixelBuffer(kWidth, kHeight, kOpaqueBlack);
     if (windowed) {
         std::string error;
-        if (!window_.Open(title_, back_, &error)) {
+        const WindowSettings settings{.scale = options_.scale,
+                                      .fullscreen = options_.fullscreen,
+                                      .pixelPerfect = options_.pixelPerfect};
+        if (!window_.Open(title_, back_, settings, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             videoStarted_ = false;
@@ -146,7 +149,8 @@ int SdlBackend::Init() {
     targetSurface_ = nullptr;
     blendMode_ = 0;
     blendAmount_ = 255;
-    pacer_.Reset();
+    pacer_.FollowVsync(window_.Vsync());
+    windowKeys_.Reset();
     initialised_ = true;
     return 0;
 }
@@ -172,8 +176,24 @@ void SdlBackend::End() {
 }
 
 void SdlBackend::PollEvents() {
-    if (videoStarted_ && window_.PollClose()) {
+    if (!videoStarted_) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        DispatchEvent(event);
+    }
+}
+
+// Each event goes to the first part of the kit that takes it; what none
+// takes is only there to keep SDL's keyboard state current.
+void SdlBackend::DispatchEvent(const SDL_Event& event) {
+    if (Window::AsksToClose(event)) {
         closed_ = true;
+        return;
+    }
+    if (windowKeys_.Handle(event, window_)) {
+        return;
     }
 }
 
@@ -184,8 +204,17 @@ int SdlBackend::PresentFrame() {
     if (options_.offscreen) {
         return 0;
     }
-    pacer_.Pace();
+    // The picture was drawn by the pass that ends with this call: it is
+    // shown at once, and the wait for the next frame's time comes after.
+    // The next pass then reads the keys as soon as that wait is over and
+    // its picture reaches the screen when it ends, as this one's did.
+    // Waiting first and showing after would hold every finished picture
+    // back for the rest of its frame: a whole frame more from key to screen.
     window_.Present();
+    pacer_.AfterPresent();
+    if (window_.Vsync() && !pacer_.FollowsVsync()) {
+        window_.StopVsync();  // the display does not hold the presents
+    }
     return 0;
 }
 
@@ -217,6 +246,7 @@ int SdlBackend::ReadKeyboard(char* keys) {
         options_.keys->Read(keys);
     } else if (videoStarted_) {
         ReadSdlKeys(keys);
+        windowKeys_.Withhold(keys);
     } else {
         std::memset(keys, 0, 256);
     }

@@ -13,6 +13,7 @@
 #include "kit/sdl/surface.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window.h"
+#include "kit/sdl/window_keys.h"
 
 namespace kit {
 
@@ -28,6 +29,8 @@ class SdlBackend : public Backend {
     SoundBank& Sounds() { return sounds_; }
     TextRenderer& Text() { return text_; }
     Window& GameWindow() { return window_; }
+    WindowKeys& GameWindowKeys() { return windowKeys_; }
+    PixelBuffer& BackBuffer() { return back_; }
     // The surface behind a handle, nullptr for anything else.
     Surface* SurfaceOf(int handle);
 
@@ -78,6 +81,7 @@ class SdlBackend : public Backend {
                             const Rect& rect);
     PixelBuffer& TargetPixels();
     void PollEvents();
+    void DispatchEvent(const SDL_Event& event);
     int NewHandle() { return nextHandle_++; }
     // The picture at `path`, or nullptr after one line on standard error.
     std::unique_ptr<Picture> LoadPicture(const char* path);
@@ -93,6 +97,7 @@ class SdlBackend : public Backend {
 
     PixelBuffer back_;
     Window window_;
+    WindowKeys windowKeys_;
     FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;
