@@ -5,7 +5,9 @@
 #include "app/data_folder.h"
 #include "app/play_options.h"
 #include "app/program.h"
+#include "kit/backend.h"
 #include "kit/kit.h"
+#include "kit/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
     PlayOptions options;
@@ -26,5 +28,11 @@ int main(int argc, char** argv) {
     }
     FindDataFolder();
     kit::SeedRandomFromClock();
-    return RunProgram();
+    const auto backend = kit::MakeSdlBackend(kit::SdlOptions{.scale = options.scale,
+                                                             .fullscreen = options.fullscreen,
+                                                             .pixelPerfect = options.pixelPerfect});
+    kit::UseBackend(backend.get());
+    const int status = RunProgram();
+    kit::UseBackend(nullptr);
+    return status;
 }
