@@ -9,10 +9,12 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
     fonts-kouzan-mouhitsu fonts-ipafont-gothic
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
+    libxtst-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    # The end-to-end test drives the real window on a virtual display.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace)
+    # The end-to-end tests drive the real window on a virtual display, with a
+    # window manager for fullscreen.
+    packages+=(xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 strace)
 fi
 
 missing=()
