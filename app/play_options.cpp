@@ -2,6 +2,9 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "app/tr.h"
 
 namespace {
@@ -25,6 +28,11 @@ constexpr const char* kHelp =
        "      --lang 言語        表示する言語 (ja か en)。指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
        "      --no-settings      設定ファイルを読みも書きもしない\n"
+       "      --scale N          ウィンドウを 640x480 の N 倍で開く (1 から 16)。\n"
+       "                         指定しなければ画面に収まる最大の倍率\n"
+       "      --fullscreen       フルスクリーンで始める\n"
+       "      --pixel-perfect\n"
+       "                         整数倍でだけ拡大し、どの画素も同じ大きさにする\n"
        "  -h, --help             この説明を表示して終わる\n"
        "      --version          バージョンを表示して終わる\n"
        "\n"
@@ -36,6 +44,9 @@ constexpr const char* kHelp =
        "  Q         一時停止中に押すと終了\n"
        "  M         消音と解除\n"
        "  - と +    音量を下げる・上げる (= とテンキーの - と + も使える)\n"
+       "  F11、Alt+Enter\n"
+       "            フルスクリーンの切り替え\n"
+       "  F10       整数倍拡大の切り替え\n"
        "矢印キーと Z はキーボード上の位置で読む: Z は X の左隣のキーで、刻印が\n"
        "何であっても同じ (ドイツ語配列では Y、フランス語配列では W。一時停止画面に\n"
        "その名前が出る)。Esc、Q、M、- と + は刻印どおりに読む。\n"
@@ -55,7 +66,18 @@ constexpr const char* kHelp =
        "  $XDG_CONFIG_HOME/doromoka/settings.conf (なければ ~/.config/doromoka/settings.conf)\n"
        "  に保存され、どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n");
 
-enum LongOnly { kVersion = 256, kRecord, kForce, kReplay, kTrace, kLanguage, kNoSettings };
+enum LongOnly {
+    kVersion = 256,
+    kRecord,
+    kForce,
+    kReplay,
+    kTrace,
+    kLanguage,
+    kNoSettings,
+    kScale,
+    kFullscreen,
+    kPixelPerfect,
+};
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -66,6 +88,9 @@ constexpr option kOptions[] = {
     {"trace", required_argument, nullptr, kTrace},
     {"lang", required_argument, nullptr, kLanguage},
     {"no-settings", no_argument, nullptr, kNoSettings},
+    {"scale", required_argument, nullptr, kScale},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -76,6 +101,21 @@ bool TakeFileName(const char* option, std::string& into, std::string& error) {
         return false;
     }
     into = optarg;
+    return true;
+}
+
+// A whole number from 1 to kMaxScale, nothing else.
+bool ParseScale(const char* text, int& scale) {
+    if (text[0] < '0' || text[0] > '9') {
+        return false;  // strtol would also take a sign or leading blanks
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > kMaxScale) {
+        return false;
+    }
+    scale = static_cast<int>(value);
     return true;
 }
 
@@ -120,6 +160,19 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kNoSettings:
                 options.noSettings = true;
+                break;
+            case kScale:
+                if (!ParseScale(optarg, options.scale)) {
+                    error = std::string("--scale takes a whole number from 1 to ") +
+                            std::to_string(kMaxScale) + ", not '" + optarg + "'";
+                    return false;
+                }
+                break;
+            case kFullscreen:
+                options.fullscreen = true;
+                break;
+            case kPixelPerfect:
+                options.pixelPerfect = true;
                 break;
             case ':':
                 error = std::string("option '") + argv[optind - 1] + "' needs a value";

@@ -5,18 +5,25 @@
 
 // The game's command line:
 //   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE] [--lang LANG]
-//            [--no-settings]
+//            [--no-settings] [--scale N] [--fullscreen] [--pixel-perfect]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
     Action action = Action::kPlay;
-    std::string recordPath;  // empty: no recording
-    bool force = false;      // --record may replace an existing file
-    std::string replayPath;  // empty: the player plays
-    std::string tracePath;   // empty: no state trace
+    std::string recordPath;               // empty: no recording
+    bool force = false;                   // --record may replace an existing file
+    std::string replayPath;               // empty: the player plays
+    std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
     bool noSettings = false;              // neither read nor write the settings file
+    // The window is `scale` times 640 x 480; 0: the largest that fits.
+    int scale = 0;
+    bool fullscreen = false;
+    bool pixelPerfect = false;
 };
+
+// The largest --scale taken: 16 x 640 is wider than any display made.
+constexpr int kMaxScale = 16;
 
 // Parses argv with getopt_long. On failure returns false with a one-line
 // message (without the program's name) in `error`.

@@ -91,11 +91,14 @@ int RunPlaySession(const PlayOptions& options) {
     }
 
     // The player's settings, found before the program moves into its data
-    // folder. Options of the command line would override them here.
+    // folder.
     const std::string settingsPath = options.noSettings ? "" : SettingsPath();
     const kit::PlayerSettings stored =
         settingsPath.empty() ? kit::PlayerSettings{} : LoadSettings(settingsPath);
-    const kit::PlayerSettings inUse = stored;
+    // Options given on the command line win over the file for this run.
+    kit::PlayerSettings inUse = stored;
+    inUse.fullscreen = inUse.fullscreen || options.fullscreen;
+    inUse.pixelPerfect = inUse.pixelPerfect || options.pixelPerfect;
     SettingsKeeper keeper(settingsPath, stored, inUse);
 
     FindDataFolder();
@@ -103,6 +106,9 @@ int RunPlaySession(const PlayOptions& options) {
     kitOptions.playerControls = true;
     kitOptions.settings = inUse;
     kitOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
+    kitOptions.scale = options.scale;
+    kitOptions.fullscreen = inUse.fullscreen;
+    kitOptions.pixelPerfect = inUse.pixelPerfect;
     if (!options.replayPath.empty()) {
         kitOptions.keys = &script;
     }

@@ -10,14 +10,16 @@ packages=(
     libharfbuzz-dev gettext
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-kaushanscript
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
+    libxtst-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    # The end-to-end test drives the real window on a virtual display; the
+    # The end-to-end tests drive the real window on a virtual display, with a
+    # window manager (openbox) for fullscreen; the
     # font fault test offers the game a Latin font alone; time: the runner
     # tests measure the memory a refusal takes; lintian, man,
     # desktop-file-validate and appstreamcli check what a distribution takes;
     # fontTools builds the test fonts that carry proportional metrics.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace
+    packages+=(xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 strace
                fonts-dejavu-core time lintian man-db desktop-file-utils appstream python3-fonttools)
 fi
 

@@ -5,6 +5,11 @@
 # command's status. XVFB_PID names the server, for tests that take it away.
 #
 #   scripts/with-xvfb.sh COMMAND [ARG]...
+#
+# XVFB_SCREEN sets the screen's size, WIDTHxHEIGHT (default 1024x768).
+# XVFB_WM names a window manager to run on it (e.g. openbox), for what only
+# a window manager does, such as fullscreen; by default there is none.
+# The command finds the server's process id in XVFB_PID.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -16,10 +21,26 @@ if ! command -v Xvfb >/dev/null; then
     exit 2
 fi
 
+screen=${XVFB_SCREEN:-1024x768}
+if ! [[ "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+    echo "with-xvfb.sh: XVFB_SCREEN must be WIDTHxHEIGHT, not '$screen'" >&2
+    exit 2
+fi
+wm=${XVFB_WM:-}
+if [ -n "$wm" ] && ! command -v "$wm" >/dev/null; then
+    echo "with-xvfb.sh: the window manager $wm is not installed (scripts/deps.sh --test installs openbox)" >&2
+    exit 2
+fi
+
 number_file=$(mktemp)
 xvfb_log=$(mktemp)
 xvfb_pid=
+wm_pid=
 stop_xvfb() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+    fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -30,7 +51,7 @@ trap stop_xvfb EXIT
 
 # -displayfd makes Xvfb choose a free display and write its number once it
 # accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$xvfb_log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number_file" 2>"$xvfb_log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$number_file" ] && break
@@ -44,6 +65,22 @@ if [ ! -s "$number_file" ]; then
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
 export XVFB_PID=$xvfb_pid
+
+# A window manager announces itself on the root window once it manages.
+if [ -n "$wm" ]; then
+    "$wm" >"$xvfb_log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "with-xvfb.sh: the window manager $wm did not start:" >&2
+        cat "$xvfb_log" >&2
+        exit 2
+    fi
+fi
 
 "$@"
 status=$?

@@ -122,7 +122,10 @@ int SdlBackend::Init() {
     back_ = PixelBuffer(kWidth, kHeight, kOpaqueBlack);
     if (windowed) {
         std::string error;
-        if (!window_.Open(title_, back_, &error)) {
+        const WindowSettings settings{.scale = options_.scale,
+                                      .fullscreen = options_.fullscreen,
+                                      .pixelPerfect = options_.pixelPerfect};
+        if (!window_.Open(title_, back_, settings, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             StopWatchingDisplayConnection();
@@ -151,14 +154,14 @@ int SdlBackend::Init() {
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);
-        window_.SetEventListener(comforts_.get());
     }
 
     target_ = kBackBuffer;
     targetSurface_ = nullptr;
     blendMode_ = 0;
     blendAmount_ = 255;
-    pacer_.Reset();
+    pacer_.FollowVsync(window_.Vsync());
+    windowKeys_.Reset();
     initialised_ = true;
     return 0;
 }
@@ -171,7 +174,6 @@ void SdlBackend::End() {
     target_ = kBackBuffer;
     images_.clear();
     scratch_ = PixelBuffer();
-    window_.SetEventListener(nullptr);
     comforts_.reset();
     sounds_.Close();
     text_.Close();
@@ -188,11 +190,35 @@ void SdlBackend::End() {
 
 void SdlBackend::PollEvents() {
     // Offscreen the player's comforts (in tests) still have events to read.
-    if ((videoStarted_ || comforts_) && window_.PollClose()) {
-        closed_ = true;
+    if (!videoStarted_ && !comforts_) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        DispatchEvent(event);
     }
     if (comforts_ && comforts_->QuitWanted()) {
         closed_ = true;
+    }
+}
+
+// Each event goes to the first part of the kit that takes it; what none
+// takes is only there to keep SDL's keyboard state current. The player's
+// comforts see every event (a key they do not use is still theirs to track
+// across a pause).
+void SdlBackend::DispatchEvent(const SDL_Event& event) {
+    if (comforts_) {
+        comforts_->OnEvent(event);
+    }
+    if (Window::AsksToClose(event)) {
+        closed_ = true;
+        return;
+    }
+    if (windowKeys_.Handle(event, window_)) {
+        if (comforts_) {  // remembered as the player's settings
+            comforts_->DisplayChanged(window_.Fullscreen(), window_.PixelPerfect());
+        }
+        return;
     }
 }
 
@@ -203,8 +229,17 @@ int SdlBackend::PresentFrame() {
     if (options_.offscreen) {
         return 0;
     }
-    pacer_.Pace();
+    // The picture was drawn by the pass that ends with this call: it is
+    // shown at once, and the wait for the next frame's time comes after.
+    // The next pass then reads the keys as soon as that wait is over and
+    // its picture reaches the screen when it ends, as this one's did.
+    // Waiting first and showing after would hold every finished picture
+    // back for the rest of its frame: a whole frame more from key to screen.
     window_.Present(comforts_ ? comforts_->Shown(back_) : back_);
+    pacer_.AfterPresent();
+    if (window_.Vsync() && !pacer_.FollowsVsync()) {
+        window_.StopVsync();  // the display does not hold the presents
+    }
     return 0;
 }
 
@@ -247,6 +282,7 @@ int SdlBackend::ReadKeyboard(char* keys) {
         options_.keys->Read(keys);
     } else if (videoStarted_) {
         ReadSdlKeys(keys);
+        windowKeys_.Withhold(keys);
     } else {
         std::memset(keys, 0, 256);
     }

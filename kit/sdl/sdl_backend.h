@@ -41,6 +41,14 @@ struct SdlOptions {
     PlayerSettings settings = {};
     SettingsListener* settingsListener = nullptr;
     PauseWatcher* pauseWatcher = nullptr;
+
+    // The window, when there is one. `scale`: the window is that many times
+    // 640 x 480; 0 picks the largest whole multiple that fits the display.
+    int scale = 0;
+    // Starts in desktop fullscreen (F11 and Alt+Enter toggle it).
+    bool fullscreen = false;
+    // Scales the picture by whole multiples only (F10 toggles it).
+    bool pixelPerfect = false;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);

@@ -15,6 +15,7 @@
 #include "kit/sdl/surface.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window.h"
+#include "kit/sdl/window_keys.h"
 
 namespace kit {
 
@@ -32,6 +33,8 @@ class SdlBackend : public Backend {
     Window& GameWindow() { return window_; }
     // Gamepads, pause and volume; nullptr unless SdlOptions::playerControls.
     PlayerComforts* Comforts() { return comforts_.get(); }
+    WindowKeys& GameWindowKeys() { return windowKeys_; }
+    PixelBuffer& BackBuffer() { return back_; }
     // The surface behind a handle, nullptr for anything else.
     Surface* SurfaceOf(int handle);
 
@@ -82,6 +85,7 @@ class SdlBackend : public Backend {
                             const Rect& rect);
     PixelBuffer& TargetPixels();
     void PollEvents();
+    void DispatchEvent(const SDL_Event& event);
     int NewHandle() { return nextHandle_++; }
     // The picture at `path`, or nullptr after one line on standard error.
     std::unique_ptr<Picture> LoadPicture(const char* path);
@@ -99,6 +103,7 @@ class SdlBackend : public Backend {
 
     PixelBuffer back_;
     Window window_;
+    WindowKeys windowKeys_;
     FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# doromoka answers --help, -h and --version, takes --no-settings, and refuses
-# anything else with one line and status 2. The help names every key,
-# button, option and the settings file, and speaks the player's language: --lang, else
-# LANGUAGE, LC_ALL, LC_MESSAGES and LANG, whether or not that locale is
-# installed; Japanese for C and for any language without a translation.
+# doromoka answers --help, -h and --version, takes --no-settings, --scale N,
+# --fullscreen and --pixel-perfect, and refuses anything else (a scale that
+# is not a whole number from 1 to 16 too) with one line and status 2. The help
+# names every key, button, option and the settings file, and speaks the
+# player's language: --lang, else LANGUAGE, LC_ALL, LC_MESSAGES and LANG,
+# whether or not that locale is installed; Japanese for C and for any
+# language without a translation.
 set -uo pipefail
 game=$1
 failures=0
@@ -16,7 +18,8 @@ for args in "--help" "-h" "--lang en --help" "--help --lang=en_US.UTF-8"; do
     help=$(plain LANG=C.UTF-8 "$game" $args) || fail "$args status $?"
     words=("--version" "--lang" "--no-settings" "--record" "--replay" "--trace" "Z" "Esc" "Q "
            "M " "Start" "Back" "SDL_GAMECONTROLLERCONFIG" "XDG_CONFIG_HOME/doromoka/settings.conf"
-           ".config/doromoka/settings.conf")
+           ".config/doromoka/settings.conf" "--scale N" "--fullscreen" "--pixel-perfect"
+           "F11" "Alt+Enter" "F10")
     if [[ $args == *en* ]]; then
         words+=("arrow keys" "charged punch" "- and +" "d-pad" "left stick" "south and west"
                 "shoulder")
@@ -90,5 +93,17 @@ play|unexpected argument 'play'
 --lang|'--lang' needs a value
 --no-settings=1|--no-settings
 --no-settings extra|unexpected argument 'extra'
+--scale 0|--scale takes a whole number from 1 to 16, not '0'
+--scale x|not 'x'
+--scale 17|not '17'
+--scale -1|not '-1'
+--scale=2.5|not '2.5'
+--scale= 2|not ''
+--scale 2x|not '2x'
+--scale +2|not '+2'
+--scale 99999999999999999999|not '99999999999999999999'
+--scale|option '--scale' needs a value
+--fullscreen=1|--fullscreen
+--pixel-perfect extra|unexpected argument 'extra'
 CASES
 exit $failures
