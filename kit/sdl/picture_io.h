@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 

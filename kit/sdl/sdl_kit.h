@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "kit/backend.h"
+#include "kit/raster/pixel_buffer.h"
+#include "kit/raster/surface.h"
 #include "kit/sdl/frame_pacer.h"
-#include "kit/sdl/pixel_buffer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
-#include "kit/sdl/surface.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window.h"
 

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
+#include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/font_chain.h"
-#include "kit/sdl/pixel_buffer.h"
 
 namespace kit {
 

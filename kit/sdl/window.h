@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 
