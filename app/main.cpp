@@ -1,13 +1,16 @@
 // doromoka: the game in a window.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/data_folder.h"
 #include "app/key_recorder.h"
 #include "app/play_options.h"
 #include "app/program.h"
+#include "kit/backend.h"
 #include "kit/kit.h"
+#include "kit/sdl/sdl_backend.h"
 
 namespace {
 
@@ -51,8 +54,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     FindDataFolder();
+    // The desktop plays in an SDL window.
+    const std::unique_ptr<kit::Backend> window = kit::MakeSdlBackend(kit::SdlOptions{});
+    kit::UseBackend(window.get());
     PlayHooks hooks(recorder);
     const int status = RunProgram(&hooks);
+    kit::UseBackend(nullptr);
     recorder.Close();
     return status;
 }

@@ -14,10 +14,10 @@
 #include "app/data_folder.h"
 #include "app/program.h"
 #include "app/sim/key_script.h"
+#include "app/sim/sim_backend.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/trace.h"
 #include "kit/kit.h"
-#include "kit/sdl/sdl_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
 
     FindDataFolder();
     kit::SeedRandom(options.seed);
-    std::unique_ptr<kit::Backend> backend =
-        kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true, .keys = &keys});
+    std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys);
     kit::UseBackend(backend.get());
 
     std::unique_ptr<Trace> trace;

@@ -5,15 +5,9 @@
 #include <memory>
 
 #include "kit/backend.h"
+#include "kit/key_source.h"
 
 namespace kit {
-
-// Supplies the 256 key bytes of each ReadKeyboard in place of the physical keys.
-class KeySource {
-  public:
-    virtual ~KeySource() = default;
-    virtual void Read(char* keys) = 0;
-};
 
 struct SdlOptions {
     // No window, no sound device, no real time: PresentFrame and Wait return
