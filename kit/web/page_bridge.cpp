@@ -32,6 +32,12 @@ EM_JS(void, doromoka_delete_sound, (int handle), {
 EM_JS(void, doromoka_record_frame, (double passMs, double canvasMs), {
     Module.doromoka.recordFrame(passMs, canvasMs);
 });
+EM_JS(void, doromoka_pass_done, (int pass, const char* scene), {
+    Module.doromoka.passDone(pass, UTF8ToString(scene));
+});
+EM_JS(void, doromoka_pass_state, (const char* json), {
+    Module.doromoka.passState(UTF8ToString(json));
+});
 EM_JS(void, doromoka_scripted_run_shown, (int pass), {
     Module.doromoka.scriptedRunShown(pass);
 });
@@ -68,6 +74,12 @@ void DeleteSound(int handle) {
 }
 void RecordFrame(double passMs, double canvasMs) {
     doromoka_record_frame(passMs, canvasMs);
+}
+void PassDone(int pass, const char* scene) {
+    doromoka_pass_done(pass, scene);
+}
+void PassState(const char* json) {
+    doromoka_pass_state(json);
 }
 void ScriptedRunShown(int pass) {
     doromoka_scripted_run_shown(pass);

@@ -28,6 +28,10 @@ void DeleteSound(int handle);
 // Figures for the page's measurements: milliseconds of the last pass's
 // update and drawing, and of showing it on the canvas.
 void RecordFrame(double passMs, double canvasMs);
+// Pass `pass` is done and the game is in scene `scene`.
+void PassDone(int pass, const char* scene);
+// The state after a pass as a line of the runner's trace (JSON).
+void PassState(const char* json);
 // The picture of `pass` of a scripted run is on the canvas.
 void ScriptedRunShown(int pass);
 // Milliseconds on the page's clock.

@@ -59,9 +59,14 @@
     // Figures for tests and the measurement script.
     presents: 0,
     firstPictureMs: null,
+    // When loading reached each step, in milliseconds since the page opened.
+    marks: {},
     passMs: [],
     canvasMs: [],
     shownPass: 0,
+    pass: 0,
+    scene: '',
+    state: null,  // with ?watch=1: the last pass's line of the runner's trace
     soundsStarted: [],
     consoleLines: [],
   };
@@ -73,7 +78,7 @@
   // --- arguments: a scripted run from the page's query ---
   const query = new URLSearchParams(location.search);
   const args = [];
-  for (const name of ['keys', 'pass', 'seed']) {
+  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch']) {
     if (query.has(name)) {
       args.push('--' + name, query.get(name));
     }
@@ -111,7 +116,10 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     addRunDependency('doromoka-files');
-    fetchFiles().finally(() => removeRunDependency('doromoka-files'));
+    fetchFiles().finally(() => {
+      page.marks.filesFetched = performance.now();
+      removeRunDependency('doromoka-files');
+    });
   });
 
   // --- the canvas ---
@@ -123,12 +131,18 @@
     picture.data.set(HEAPU8.subarray(rgba, rgba + WIDTH * HEIGHT * 4));
     context.putImageData(picture, 0, 0);
     page.presents += 1;
-    if (page.presents === 2) {
+    if (page.presents === 1) {
+      page.marks.started = performance.now();
+    } else if (page.presents === 2) {
       // The first present shows the black screen before pass 1; this is the
       // first picture the game drew.
       page.firstPictureMs = performance.now();
       status.hidden = true;
+      setTimeout(() => page.audio.start(), 0);
     }
+  };
+  Module.onRuntimeInitialized = () => {
+    page.marks.runtimeReady = performance.now();
   };
   Module.onAbort = () => {
     status.hidden = false;
@@ -151,11 +165,15 @@
       this.output = null;
       this.sounds = new Map();
     }
+    // Opening the browser's audio can take a second where there is no sound
+    // device, so it waits until the first picture is on the screen.
     start() {
       if (!this.context) {
         this.context = new AudioContext();
         this.output = this.context.createGain();
         this.output.connect(this.context.destination);
+        this.sounds.forEach((sound) => this.decode(sound));
+        page.marks.audioStarted = performance.now();
       }
       return this.context;
     }
@@ -172,11 +190,20 @@
       }
     }
     load(handle, path, voices) {
-      const context = this.start();
-      const sound = {path, voices: new Array(voices).fill(null), next: 0, buffer: null};
+      const sound = {path, voices: new Array(voices).fill(null), next: 0, buffer: null,
+                     bytes: FS.readFile('/' + path)};
       this.sounds.set(handle, sound);
-      const bytes = FS.readFile('/' + path);
-      context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+      if (this.context) {
+        this.decode(sound);
+      }
+    }
+    decode(sound) {
+      const bytes = sound.bytes;
+      sound.bytes = null;
+      if (!bytes) {
+        return;
+      }
+      this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
         .then((buffer) => {
           sound.buffer = buffer;
           // A loop asked for while decoding starts now; a single play would be late.
@@ -186,7 +213,7 @@
             }
           });
         })
-        .catch(() => say(`doromoka: cannot load ${path}: not a sound the browser can decode`));
+        .catch(() => say(`doromoka: cannot load ${sound.path}: not a sound the browser can decode`));
     }
     startVoice(sound, index, loop) {
       const node = this.context.createBufferSource();
@@ -358,6 +385,13 @@
       page.passMs.push(passMs);
       page.canvasMs.push(canvasMs);
     }
+  };
+  page.passDone = (pass, scene) => {
+    page.pass = pass;
+    page.scene = scene;
+  };
+  page.passState = (json) => {
+    page.state = JSON.parse(json);
   };
   page.scriptedRunShown = (pass) => {
     page.shownPass = pass;
