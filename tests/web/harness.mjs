@@ -27,6 +27,11 @@ export function runDesktopSim(args) {
 // Serves `root` on 127.0.0.1 (a free port); paths in `hidden` answer 404,
 // as files missing from the folder would.
 export async function serve(root = pageDir, hidden = []) {
+  try {
+    statSync(join(root, 'index.html'));
+  } catch {
+    throw new Error(`no web build in ${root} (run make web)`);
+  }
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const relative = normalize(path === '/' ? '/index.html' : path).replace(/^\/+/, '');

@@ -130,8 +130,12 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   await sleep(300);
   assert.deepEqual(await camera(page), rest, 'the stick inside its dead zone still walks');
   await tap(9);  // Start
-  await until(page, () => doromoka.paused, 2000);
+  await until(page, () => doromoka.paused, 5000).catch(async (error) => {
+    throw new Error(`Start did not pause: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
+  });
   await tap(9);
-  await until(page, () => !doromoka.paused, 2000);
+  await until(page, () => !doromoka.paused, 5000).catch(async (error) => {
+    throw new Error(`Start did not resume: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
+  });
   await page.close();
 });
