@@ -1,34 +1,42 @@
 #!/usr/bin/env python3
-"""Copies the game's File/ folder beside the page and lists it for the page.
+"""Packs the game's File/ folder and the font into one file beside the page.
 
-    pack_files.py SOURCE_ROOT OUT_DIR
+    pack_files.py SOURCE_ROOT FONT OUT_DIR
 
-Writes OUT_DIR/File/... and OUT_DIR/files.json, the paths the page fetches
-into its file system before the game starts.
+Writes OUT_DIR/files.pack, the files one after another, and
+OUT_DIR/files.json, where each lies in it:
+    {"pack": "files.pack", "files": [[path, offset, size], ...]}
+The page fetches both and puts every file into its file system, under the
+same path, before the game starts. The font goes in as font/brush.ttf.
 """
 import json
 import os
-import shutil
 import sys
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: pack_files.py SOURCE_ROOT OUT_DIR")
-    root, out = sys.argv[1], sys.argv[2]
-    paths = []
+    if len(sys.argv) != 4:
+        sys.exit("usage: pack_files.py SOURCE_ROOT FONT OUT_DIR")
+    root, font, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    sources = []
     for folder, _, names in os.walk(os.path.join(root, "File")):
         for name in names:
-            paths.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
-    paths.sort()
-    shutil.rmtree(os.path.join(out, "File"), ignore_errors=True)
-    for path in paths:
-        target = os.path.join(out, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(root, path), target)
-    with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as listing:
-        json.dump(paths, listing, ensure_ascii=False, indent=0)
-        listing.write("\n")
+            path = os.path.join(folder, name)
+            sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
+    sources.sort()
+    sources.append(("font/brush.ttf", font))
+    listing = []
+    offset = 0
+    with open(os.path.join(out, "files.pack"), "wb") as pack:
+        for name, path in sources:
+            with open(path, "rb") as source:
+                data = source.read()
+            pack.write(data)
+            listing.append([name, offset, len(data)])
+            offset += len(data)
+    with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as index:
+        json.dump({"pack": "files.pack", "files": listing}, index, ensure_ascii=False, indent=0)
+        index.write("\n")
 
 
 if __name__ == "__main__":

@@ -24,8 +24,8 @@ export function runDesktopSim(args) {
                                          maxBuffer: 256 << 20}).toString();
 }
 
-// Serves `root` on 127.0.0.1 (a free port); paths in `hidden` answer 404,
-// as files missing from the folder would.
+// Serves `root` on 127.0.0.1 (a free port). Files named in `hidden` are
+// left out of the pack's index, as if the pack had been made without them.
 export async function serve(root = pageDir, hidden = []) {
   try {
     statSync(join(root, 'index.html'));
@@ -36,7 +36,7 @@ export async function serve(root = pageDir, hidden = []) {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const relative = normalize(path === '/' ? '/index.html' : path).replace(/^\/+/, '');
     const file = join(root, relative);
-    let ok = !relative.startsWith('..') && !hidden.includes(relative);
+    let ok = !relative.startsWith('..');
     try {
       ok = ok && statSync(file).isFile();
     } catch {
@@ -46,8 +46,14 @@ export async function serve(root = pageDir, hidden = []) {
       response.writeHead(404).end();
       return;
     }
+    let body = readFileSync(file);
+    if (relative === 'files.json' && hidden.length > 0) {
+      const index = JSON.parse(body);
+      index.files = index.files.filter((entry) => !hidden.includes(entry[0]));
+      body = JSON.stringify(index);
+    }
     response.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream'});
-    response.end(readFileSync(file));
+    response.end(body);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};

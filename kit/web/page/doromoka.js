@@ -9,7 +9,6 @@
   const WIDTH = 640;
   const HEIGHT = 480;
   const FRAME_MS = 1000 / 60;
-  const FONT_PATH = 'font/brush.ttf';
   const MAX_FIGURES = 20000;
 
   // KeyboardEvent.code to DirectInput scan code: keys by their place on the
@@ -95,28 +94,31 @@
   Module.print = (text) => console.log(text);
   Module.printErr = say;
 
-  // --- files: File/ and the font, fetched into the file system first ---
-  async function fetchInto(path) {
-    const response = await fetch(encodeURI(path));
-    if (!response.ok) {
-      return;  // the program names a file it cannot load, once, as on the desktop
-    }
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    const folder = path.substring(0, path.lastIndexOf('/'));
-    if (folder) {
-      FS.mkdirTree('/' + folder);
-    }
-    FS.writeFile('/' + path, bytes);
-  }
+  // --- files: File/ and the font, from the pack into the file system first ---
   async function fetchFiles() {
-    const listing = await fetch('files.json');
-    const paths = listing.ok ? await listing.json() : [];
-    await Promise.all(paths.concat([FONT_PATH]).map((path) => fetchInto(path).catch(() => {})));
+    const index = await (await fetch('files.json')).json();
+    const pack = new Uint8Array(await (await fetch(index.pack)).arrayBuffer());
+    return index.files.map((entry) => [entry[0], pack.subarray(entry[1], entry[1] + entry[2])]);
   }
+  // Fetching starts at once, while the program itself is still on its way;
+  // the files go into the file system just before it starts.
+  const files = fetchFiles().catch((error) => {
+    say(`doromoka: cannot fetch the game's files (${error}); the game starts without them`);
+    return [];
+  });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     addRunDependency('doromoka-files');
-    fetchFiles().finally(() => {
+    files.then((fetched) => {
+      for (const file of fetched) {
+        const path = file[0];
+        const folder = path.substring(0, path.lastIndexOf('/'));
+        if (folder) {
+          FS.mkdirTree('/' + folder);
+        }
+        FS.writeFile('/' + path, file[1]);
+      }
+    }).finally(() => {
       page.marks.filesFetched = performance.now();
       removeRunDependency('doromoka-files');
     });
