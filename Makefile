@@ -61,8 +61,9 @@ package:
 	DEB_BUILD_MAINT_OPTIONS=hardening=+all ./scripts/package.sh $(PACKAGE) $(JOBS)
 
 # The game for a web browser: build/web/ holds index.html, doromoka.js and
-# .wasm, the font and File/, ready for any static web server. The runner
-# built for node lands in build/web-build/doromoka-sim.
+# .wasm, and files.pack (File/ and the font) with its index files.json,
+# ready for any static web server. The runner built for node lands in
+# build/web-build/doromoka-sim.
 web:
 	@./scripts/deps.sh --web
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
