@@ -47,6 +47,47 @@ bool ReadFile(const char* path, std::vector<unsigned char>& bytes, std::string* 
     return ok;
 }
 
+std::uint32_t ReadBigEndian(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t length) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// stb_image takes a PNG's chunks on trust; libpng, which reads the
+// pictures on the desktop, refuses a chunk whose checksum does not match or
+// a file that ends before its IEND chunk. The same files are refused here.
+bool ChunksAreWhole(const std::vector<unsigned char>& bytes, std::string* error) {
+    std::size_t at = sizeof kPngSignature;
+    while (at + 12 <= bytes.size()) {
+        const std::size_t length = ReadBigEndian(bytes.data() + at);
+        if (length > bytes.size() - at - 12) {
+            break;
+        }
+        const unsigned char* type = bytes.data() + at + 4;
+        if (Crc32(type, length + 4) != ReadBigEndian(type + 4 + length)) {
+            *error = "broken PNG picture (a checksum does not match in chunk " +
+                     std::string(reinterpret_cast<const char*>(type), 4) + ")";
+            return false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
+        at += length + 12;
+    }
+    *error = "broken PNG picture (the file ends early)";
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
@@ -61,6 +102,9 @@ std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
     if (bytes.size() < sizeof kPngSignature ||
         std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
         *error = "not a readable PNG picture (no PNG signature)";
+        return nullptr;
+    }
+    if (!ChunksAreWhole(bytes, error)) {
         return nullptr;
     }
     const int length = static_cast<int>(bytes.size());
