@@ -19,8 +19,8 @@
 
 double __sin(double, double, int);
 double __cos(double, double);
-int __rem_pio2(double, double *);
-int __rem_pio2_large(double *, double *, int, int, int);
+int __rem_pio2(double, double*);
+int __rem_pio2_large(double*, double*, int, int, int);
 double sin(double);
 double cos(double);
 double atan(double);
@@ -39,11 +39,11 @@ static inline uint64_t kit_musl_bits(double d) {
     return u.i;
 }
 
-#define EXTRACT_WORDS(hi, lo, d)                  \
-    do {                                          \
-        uint64_t kit_musl_u = kit_musl_bits(d);   \
-        (hi) = (uint32_t)(kit_musl_u >> 32);      \
-        (lo) = (uint32_t)kit_musl_u;              \
+#define EXTRACT_WORDS(hi, lo, d)                \
+    do {                                        \
+        uint64_t kit_musl_u = kit_musl_bits(d); \
+        (hi) = (uint32_t)(kit_musl_u >> 32);    \
+        (lo) = (uint32_t)kit_musl_u;            \
     } while (0)
 #define GET_HIGH_WORD(hi, d) ((hi) = (uint32_t)(kit_musl_bits(d) >> 32))
 #define GET_LOW_WORD(lo, d) ((lo) = (uint32_t)kit_musl_bits(d))
