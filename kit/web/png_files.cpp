@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -64,14 +65,19 @@ std::uint32_t Crc32(const unsigned char* bytes, std::size_t length) {
 }
 
 // stb_image takes a PNG's chunks on trust; libpng, which reads the
-// pictures on the desktop, refuses a chunk whose checksum does not match or
-// a file that ends before its IEND chunk. The same files are refused here.
-bool ChunksAreWhole(const std::vector<unsigned char>& bytes, std::string* error) {
+// pictures on the desktop, refuses a chunk whose checksum does not match,
+// and so does this. libpng needs no end marker after the image data, where
+// stb_image does: a file whose chunks end whole without one gets one. A file
+// cut inside a chunk is left to stb_image, which refuses it when pixels are
+// missing, as libpng does.
+bool CheckChunks(std::vector<unsigned char>& bytes, std::string* error) {
+    static constexpr unsigned char kEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     std::size_t at = sizeof kPngSignature;
     while (at + 12 <= bytes.size()) {
         const std::size_t length = ReadBigEndian(bytes.data() + at);
         if (length > bytes.size() - at - 12) {
-            break;
+            return true;
         }
         const unsigned char* type = bytes.data() + at + 4;
         if (Crc32(type, length + 4) != ReadBigEndian(type + 4 + length)) {
@@ -84,8 +90,10 @@ bool ChunksAreWhole(const std::vector<unsigned char>& bytes, std::string* error)
         }
         at += length + 12;
     }
-    *error = "broken PNG picture (the file ends early)";
-    return false;
+    if (at == bytes.size()) {
+        bytes.insert(bytes.end(), std::begin(kEnd), std::end(kEnd));
+    }
+    return true;
 }
 
 }  // namespace
@@ -104,7 +112,7 @@ std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
         *error = "not a readable PNG picture (no PNG signature)";
         return nullptr;
     }
-    if (!ChunksAreWhole(bytes, error)) {
+    if (!CheckChunks(bytes, error)) {
         return nullptr;
     }
     const int length = static_cast<int>(bytes.size());
@@ -119,7 +127,9 @@ std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
     }
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (rgba == nullptr) {
-        *error = std::string("broken PNG picture (") + stbi_failure_reason() + ")";
+        const char* reason = stbi_failure_reason();
+        *error = std::string("broken PNG picture (") +
+                 (reason != nullptr && *reason != '\0' ? reason : "cannot be decoded") + ")";
         return nullptr;
     }
     auto picture = std::make_unique<Picture>();

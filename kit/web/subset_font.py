@@ -11,13 +11,16 @@ without hinting, which the web backend's rasteriser does not use.
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 
 def characters(paths):
     found = {chr(c) for c in range(0x20, 0x7F)}
     for path in paths:
         with open(path, encoding="utf-8") as source:
-            found.update(c for c in source.read() if ord(c) > 0x7F and c.isprintable())
+            # Every character but controls: U+3000, the full-width space, too.
+            found.update(c for c in source.read()
+                         if ord(c) > 0x7F and unicodedata.category(c)[0] != "C")
     return "".join(sorted(found))
 
 
