@@ -76,11 +76,14 @@ test('Esc pauses and resumes; a hidden tab pauses', async () => {
   await hold(page, 'Escape');
   await until(page, () => doromoka.paused);
   assert.equal(await page.evaluate(() => document.getElementById('pause').hidden), false);
+  // The music and effects hold where they are.
+  await until(page, () => doromoka.audio.context && doromoka.audio.context.state === 'suspended', 5000);
   const stoppedAt = await passNow(page);
   await sleep(500);
   assert.ok(await passNow(page) <= stoppedAt + 1, 'passes went on while paused');
   await hold(page, 'Escape');
-  await until(page, () => !doromoka.paused && doromoka.pass > 30 + 0);
+  await until(page, () => !doromoka.paused && doromoka.pass > 30);
+  await until(page, () => doromoka.audio.context.state === 'running', 5000);
   const resumedAt = await passNow(page);
   await sleep(300);
   assert.ok(await passNow(page) > resumedAt, 'no pass ran after resuming');
@@ -137,5 +140,34 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   await until(page, () => !doromoka.paused, 5000).catch(async (error) => {
     throw new Error(`Start did not resume: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
   });
+  await page.close();
+});
+
+test("a sound's fourth play at once restarts the oldest of its three voices", async () => {
+  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.pass > 5);
+  await hold(page, 'ShiftLeft');
+  const result = await page.evaluate(async () => {
+    const audio = doromoka.audio;
+    let handle = null;
+    for (const [key, sound] of audio.sounds) {
+      if (sound.path === 'File/Sound/attack.mp3') {
+        handle = key;
+      }
+    }
+    const sound = audio.sounds.get(handle);
+    while (!sound.buffer) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const nodes = [];
+    for (let i = 0; i < 4; ++i) {
+      audio.play(handle, false);
+      nodes.push(sound.voices.map((voice) => voice && voice.node));
+    }
+    const first = nodes[0][0];
+    return {voices: sound.voices.length, live: sound.voices.filter((voice) => voice && voice.node).length,
+            firstReplaced: nodes[3][0] !== first, othersKept: nodes[3][1] === nodes[2][1] && nodes[3][2] === nodes[2][2]};
+  });
+  assert.deepEqual(result, {voices: 3, live: 3, firstReplaced: true, othersKept: true});
   await page.close();
 });
