@@ -278,6 +278,17 @@
     pauseScreen.hidden = !paused;
     page.audio.pause(paused);
   };
+  // The key in Z's place, as the player's keyboard labels it (Y on a German one).
+  if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+    navigator.keyboard.getLayoutMap().then((layout) => {
+      const label = layout.get('KeyZ');
+      if (label) {
+        document.querySelectorAll('.key-z').forEach((element) => {
+          element.textContent = label.toUpperCase();
+        });
+      }
+    }).catch(() => {});
+  }
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
       page.setPaused(true);
