@@ -5,13 +5,20 @@
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/
 #   make package build a Debian package (build/package/doromoka_*.deb)
+#   make web     build the game for a web browser into build/web/
+#   make web-serve  serve build/web/ on 127.0.0.1 and print the address
+#   make web-figures  measure the page's size and speed in headless chromium
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
 PACKAGE := build/package
+WEB := build/web
+WEB_BUILD := build/web-build
+# Emscripten's JavaScript optimizer finds Debian's node modules there.
+export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test bench fuzz assets package release debug format
+.PHONY: play test bench fuzz assets package release debug format web web-serve web-figures
 
 play: release
 	$(RELEASE)/doromoka
@@ -26,7 +33,7 @@ debug:
 	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON >/dev/null
 	cmake --build $(DEBUG) -j $(JOBS)
 
-test: debug
+test: debug web
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
 
 bench:
@@ -52,6 +59,22 @@ assets:
 package:
 	@./scripts/deps.sh
 	DEB_BUILD_MAINT_OPTIONS=hardening=+all ./scripts/package.sh $(PACKAGE) $(JOBS)
+
+# The game for a web browser: build/web/ holds index.html, doromoka.js and
+# .wasm, and files.pack (File/ and the font) with its index files.json,
+# ready for any static web server. The runner built for node lands in
+# build/web-build/doromoka-sim.
+web:
+	@./scripts/deps.sh --web
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	./scripts/web-serve.sh $(WEB)
+
+web-figures: web
+	@./scripts/deps.sh --test
+	node tests/web/figures.mjs $(WEB)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

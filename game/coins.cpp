@@ -6,6 +6,7 @@
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
+#include "kit/maths.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void S_Game::CoinBurst(float centreX, float centreY, float direction, int count,
         const float turn = static_cast<float>(i) * step;
         const float a = static_cast<float>(static_cast<double>(turn) + start);
         const int speed = kit::Random(20) + 5;
-        const float s = static_cast<float>(std::sin(static_cast<double>(a)));
-        const float c = static_cast<float>(std::cos(static_cast<double>(a)));
+        const float s = static_cast<float>(kit::Sin(static_cast<double>(a)));
+        const float c = static_cast<float>(kit::Cos(static_cast<double>(a)));
 
         Coin* slot = nullptr;
         for (Coin& coin : coins) {
@@ -110,10 +111,10 @@ void S_Game::UpdateCoins() {
         const double dx = heroX - static_cast<double>(coin.x);
         const double dy = heroY - static_cast<double>(coin.y);
         if (std::sqrt(dx * dx + dy * dy) <= kMagnetRange) {
-            const double a = std::atan2(static_cast<double>(coin.y) - heroY,
+            const double a = kit::Atan2(static_cast<double>(coin.y) - heroY,
                                         static_cast<double>(coin.x) - heroX);
-            coin.vx = static_cast<float>(-kMagnetSpeed * std::cos(a));
-            coin.vy = static_cast<float>(-kMagnetSpeed * std::sin(a));
+            coin.vx = static_cast<float>(-kMagnetSpeed * kit::Cos(a));
+            coin.vy = static_cast<float>(-kMagnetSpeed * kit::Sin(a));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "game/punch_rules.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
+#include "kit/maths.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void S_Game::MoveHero() {
             continue;
         }
         facingAngle = d.angle;
-        fistX = std::cos(facingAngle) * punch::kFistDistance;
-        fistY = std::sin(facingAngle) * punch::kFistDistance;
+        fistX = kit::Cos(facingAngle) * punch::kFistDistance;
+        fistY = kit::Sin(facingAngle) * punch::kFistDistance;
         facing = d.facing;
 
         heroX += d.stepX * heroSpeed;
@@ -110,7 +111,7 @@ void S_Game::TapPunch() {
         p.hp -= 1;
         kit::PlaySound(sndPunch, kit::kPlayOnce, 1);
         const punch::Burst burst = punch::BurstFor(punch::Kind::Tap, p.hp, p.kind);
-        CoinBurst(p.x, p.y, static_cast<float>(std::atan2(fistY, fistX)), burst.count,
+        CoinBurst(p.x, p.y, static_cast<float>(kit::Atan2(fistY, fistX)), burst.count,
                   burst.spread);
     }
     punchActive = true;
@@ -136,7 +137,7 @@ void S_Game::ChargedPunch() {
             p.y = static_cast<float>(static_cast<double>(p.y) + fistY);
             p.hp -= 3;
             const punch::Burst burst = punch::BurstFor(punch::Kind::Charged, p.hp, p.kind);
-            CoinBurst(p.x, p.y, static_cast<float>(std::atan2(fistY, fistX)), burst.count,
+            CoinBurst(p.x, p.y, static_cast<float>(kit::Atan2(fistY, fistX)), burst.count,
                       burst.spread);
             kit::PlaySound(sndPunch, kit::kPlayOnce, 1);
         }

@@ -6,6 +6,7 @@
 #include "game/punch_rules.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
+#include "kit/maths.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void S_Game::UpdatePassersby() {
         const float distSquared = static_cast<float>(dx * dx + dy * dy);
         const double reach = static_cast<double>(p.radius) + heroRadius;
         const float reachSquared = static_cast<float>(reach * reach);
-        const float angle = static_cast<float>(std::atan2(dy, dx));  // towards the hero
+        const float angle = static_cast<float>(kit::Atan2(dy, dx));  // towards the hero
 
         if (p.x < kLeftEdge) {
             p.x = kLeftEdge;
@@ -115,22 +116,22 @@ void S_Game::UpdatePassersby() {
             if (p.moveTicks % kRoamPeriod == 0) {
                 const int turn = kit::Random(31);
                 const float heading = static_cast<float>(turn * kHeadingStep);
-                p.vx = static_cast<float>(std::cos(static_cast<double>(heading)));
-                p.vy = static_cast<float>(std::sin(static_cast<double>(heading)));
+                p.vx = static_cast<float>(kit::Cos(static_cast<double>(heading)));
+                p.vy = static_cast<float>(kit::Sin(static_cast<double>(heading)));
             }
             const float dist = static_cast<float>(std::sqrt(static_cast<double>(distSquared)));
             if (dist <= kFleeDistance) {
-                p.vx = static_cast<float>(-kFleeSpeed * std::cos(static_cast<double>(angle)));
-                p.vy = static_cast<float>(-kFleeSpeed * std::sin(static_cast<double>(angle)));
+                p.vx = static_cast<float>(-kFleeSpeed * kit::Cos(static_cast<double>(angle)));
+                p.vy = static_cast<float>(-kFleeSpeed * kit::Sin(static_cast<double>(angle)));
             }
         }
 
         if (distSquared <= reachSquared) {
             // Thrown straight away from the passer-by; the clamps come later.
             const float throwX =
-                static_cast<float>(std::cos(static_cast<double>(angle))) * kBumpThrow;
+                static_cast<float>(kit::Cos(static_cast<double>(angle))) * kBumpThrow;
             const float throwY =
-                static_cast<float>(std::sin(static_cast<double>(angle))) * kBumpThrow;
+                static_cast<float>(kit::Sin(static_cast<double>(angle))) * kBumpThrow;
             heroX += static_cast<double>(throwX);
             heroY += static_cast<double>(throwY);
             kit::PlaySound(sndBump, kit::kPlayOnce, 1);

@@ -8,6 +8,7 @@
 #include "game/money_taken.h"
 #include "game/punch_rules.h"
 #include "kit/kit.h"
+#include "kit/maths.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ void S_Game::Initialize() {
     heroRadius = kHeroRadius;
 
     facingAngle = kFacingDown;
-    fistX = std::cos(facingAngle) * punch::kFistDistance;
-    fistY = std::sin(facingAngle) * punch::kFistDistance;
+    fistX = kit::Cos(facingAngle) * punch::kFistDistance;
+    fistY = kit::Sin(facingAngle) * punch::kFistDistance;
 
     for (int i = 0; i < kFirstPassersby; ++i) {
         const int x = kit::Random(1000);

@@ -1,6 +1,7 @@
-// The kit's two ways of running behind the same kit:: functions: the SDL
-// backend (a window, or offscreen) and the recording backend for tests.
-// kit.cpp forwards every operation to the current backend.
+// What runs behind the kit:: functions: the SDL backend (a window, or
+// offscreen), the web backend (a page's canvas) and the recording backend
+// for tests. kit.cpp forwards every operation to the current backend, which
+// each program chooses where it starts.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +57,8 @@ class Backend {
     virtual int SaveBackBufferPng(const char* /*path*/) { return -1; }
 };
 
-// Makes `backend` (not owned) the current one; nullptr returns to the
-// default, a windowed SDL backend.
+// Makes `backend` (not owned) the current one. With none (nullptr), Init
+// fails and every other operation does nothing.
 void UseBackend(Backend* backend);
 Backend& CurrentBackend();
 

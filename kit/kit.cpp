@@ -5,15 +5,51 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
 #include <random>
 
 #include "kit/backend.h"
-#include "kit/sdl/sdl_backend.h"
 
 namespace kit {
 namespace {
 
+// Stands in while no program has chosen a backend.
+class NoBackend : public Backend {
+  public:
+    int Init() override { return -1; }
+    void End() override {}
+    const char* LastError() override { return "no backend chosen"; }
+    int PresentFrame() override { return 1; }
+    int PumpMessages() override { return 1; }
+    void ClearTarget() override {}
+    int SetDrawTarget(int) override { return -1; }
+    int MakeSurface(int, int, int) override { return -1; }
+    int LoadImage(const char*) override { return -1; }
+    int LoadImageSheet(const char*, int count, int, int, int, int, int* handles) override {
+        for (int k = 0; handles != nullptr && k < count; ++k) {
+            handles[k] = -1;
+        }
+        return -1;
+    }
+    int DeleteImage(int) override { return -1; }
+    int LoadSound(const char*, int) override { return -1; }
+    int PlaySound(int, int, int) override { return -1; }
+    int StopSound(int) override { return -1; }
+    int DeleteSound(int) override { return -1; }
+    const char* SoundPath(int) override { return nullptr; }
+    int DrawImage(int, int, int, int) override { return -1; }
+    int DrawImageCentered(int, int, double, double, int, int, int) override { return -1; }
+    int SetBlendMode(int, int) override { return 0; }
+    int DrawText(int, int, const char*, unsigned, unsigned) override { return -1; }
+    int ReadKeyboard(char* keys) override {
+        for (int k = 0; keys != nullptr && k < 256; ++k) {
+            keys[k] = 0;
+        }
+        return keys == nullptr ? -1 : 0;
+    }
+    int Wait(int) override { return 0; }
+};
+
+NoBackend none;
 Backend* current = nullptr;
 Observer* observer = nullptr;
 bool missingFilesReported = true;
@@ -27,11 +63,7 @@ void UseBackend(Backend* backend) {
 }
 
 Backend& CurrentBackend() {
-    if (current == nullptr) {
-        static std::unique_ptr<Backend> windowed = MakeSdlBackend(SdlOptions{});
-        current = windowed.get();
-    }
-    return *current;
+    return current != nullptr ? *current : none;
 }
 
 void SetObserver(Observer* o) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/sdl/sdl_backend.h"
+#include "kit/key_source.h"
 
 // A key script: runs of passes, each with the keys held down during it.
 //

@@ -11,12 +11,12 @@
 #include "app/program.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
+#include "app/sim/sim_backend.h"
 #include "app/sim/sim_limits.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/trace.h"
 #include "kit/file_replacement.h"
 #include "kit/kit.h"
-#include "kit/sdl/sdl_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
 
     FindDataFolder();
     kit::SeedRandom(seed);
-    std::unique_ptr<kit::Backend> backend =
-        kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true, .keys = &keys});
+    std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys);
     kit::UseBackend(backend.get());
 
     std::unique_ptr<Trace> trace;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/asset_file.h"
-#include "kit/sdl/pixel_buffer.h"
 
 namespace kit {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
 #include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/picture_io.h"

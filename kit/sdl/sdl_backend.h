@@ -5,16 +5,10 @@
 #include <memory>
 
 #include "kit/backend.h"
+#include "kit/key_source.h"
 #include "kit/player_settings.h"
 
 namespace kit {
-
-// Supplies the 256 key bytes of each ReadKeyboard in place of the physical keys.
-class KeySource {
-  public:
-    virtual ~KeySource() = default;
-    virtual void Read(char* keys) = 0;
-};
 
 // Told once per look at the events while the player has paused the game
 // (tick 0, 1, ...), for tests that act during a pause.

@@ -6,13 +6,13 @@
 #include <unordered_map>
 
 #include "kit/backend.h"
+#include "kit/raster/pixel_buffer.h"
+#include "kit/raster/surface.h"
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
-#include "kit/sdl/pixel_buffer.h"
 #include "kit/sdl/player_comforts.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
-#include "kit/sdl/surface.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window.h"
 #include "kit/sdl/window_keys.h"

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
+#include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/font_chain.h"
-#include "kit/sdl/pixel_buffer.h"
 #include "kit/sdl/proportional_spacing.h"
 
 namespace kit {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 

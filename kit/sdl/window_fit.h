@@ -2,7 +2,7 @@
 // picture's place inside whatever the window has become.
 #pragma once
 
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "kit/player_settings.h"
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
 #include "kit/sdl/overlay_texts.h"
 
 namespace kit {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/gamepads.h"
-#include "kit/sdl/pixel_buffer.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/volume.h"
 

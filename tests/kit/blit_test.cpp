@@ -2,7 +2,7 @@
 // give exactly the pixels of drawing every pixel one by one with the pixel
 // operations, over pictures with clear, opaque and partial pixels in runs of
 // every length, for every way the game and its scenes draw.
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
 
 #include <gtest/gtest.h>
 

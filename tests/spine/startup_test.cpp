@@ -109,6 +109,21 @@ TEST_F(StartupTest, AFailedInitSaysWhyAndEndsWithAnError) {
     EXPECT_TRUE(Calls("Load").empty());
 }
 
+// Each program chooses its backend; a program that forgot to gets a clear
+// failure at start, not a window nobody asked for.
+TEST(NoBackend, StartingWithoutABackendFailsWithAReasonAndDrawsNothing) {
+    kit::UseBackend(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(RunProgram(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot start: no backend chosen"), std::string::npos) << said;
+    int handles[2] = {7, 7};
+    EXPECT_EQ(kit::LoadImageSheet("File/Graph/coin.png", 2, 2, 1, 8, 8, handles, 0), -1);
+    EXPECT_EQ(handles[0], -1);
+    EXPECT_EQ(handles[1], -1);
+    EXPECT_EQ(kit::DrawText(0, 0, "x", 0, 0), -1);
+}
+
 TEST(KeyHold, CountsFramesHeldAndClearsOnRelease) {
     std::memset(keyHold, 0, sizeof keyHold);
     char keys[256] = {};

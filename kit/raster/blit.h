@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/sdl/surface.h"
+#include "kit/raster/surface.h"
 
 #include <algorithm>
 #include <cstring>

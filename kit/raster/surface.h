@@ -17,8 +17,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "kit/sdl/blit.h"
-#include "kit/sdl/pixel_buffer.h"
+#include "kit/raster/blit.h"
+#include "kit/raster/pixel_buffer.h"
 
 namespace kit {
 

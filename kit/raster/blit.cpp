@@ -1,4 +1,4 @@
-#include "kit/sdl/blit.h"
+#include "kit/raster/blit.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

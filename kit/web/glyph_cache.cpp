@@ -1,0 +1,90 @@
+#include "kit/web/glyph_cache.h"
+
+namespace kit {
+
+char32_t NextUtf8CodePoint(const char*& p) {
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char lead = s[0];
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++p;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++p;
+        return 0xFFFD;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((s[i] & 0xC0) != 0x80) {  // also stops at the terminating zero
+            ++p;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (s[i] & 0x3F);
+    }
+    p += length;
+    return cp;
+}
+
+void GlyphCache::SetSource(GlyphSource* source) {
+    source_ = source;
+    glyphs_.clear();
+}
+
+const GlyphCache::Glyph& GlyphCache::GlyphFor(int size, char32_t codePoint) {
+    const std::uint64_t key = static_cast<std::uint64_t>(size) << 32 | codePoint;
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) {
+        return found->second;
+    }
+    Glyph& glyph = glyphs_[key];  // a character the font lacks stays an empty glyph
+    if (source_->Render(size, codePoint, glyph.image) && !glyph.image.pixels.pixels.empty()) {
+        glyph.runs = FindAlphaRuns(glyph.image.pixels, glyph.image.pixels.Bounds());
+    }
+    return glyph;
+}
+
+void GlyphCache::Draw(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                      PixelOp op, int amount) {
+    if (source_ == nullptr || size_ <= 0 || size_ > kMaxFontSize || text == nullptr) {
+        return;
+    }
+    int penX = x;
+    for (const char* p = text; *p != '\0';) {
+        const char32_t cp = NextUtf8CodePoint(p);
+        if (cp < 0x20) {
+            continue;  // control characters draw nothing
+        }
+        const Glyph& glyph = GlyphFor(size_, cp);
+        const GlyphImage& image = glyph.image;
+        if (!image.pixels.pixels.empty()) {
+            BlitTinted(dst, image.pixels, glyph.runs, penX + image.offsetX, y + image.offsetY, rgb,
+                       op, amount);
+        }
+        penX += Advance(glyph);
+    }
+}
+
+int GlyphCache::Width(const char* text) {
+    if (source_ == nullptr || size_ <= 0 || size_ > kMaxFontSize || text == nullptr) {
+        return 0;
+    }
+    int width = 0;
+    for (const char* p = text; *p != '\0';) {
+        const char32_t cp = NextUtf8CodePoint(p);
+        if (cp >= 0x20) {
+            width += Advance(GlyphFor(size_, cp));
+        }
+    }
+    return width;
+}
+
+}  // namespace kit

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Packs the game's File/ folder and the font into one file beside the page.
+
+    pack_files.py SOURCE_ROOT FONT OUT_DIR
+
+Writes OUT_DIR/files.pack, the files one after another, and
+OUT_DIR/files.json, where each lies in it:
+    {"pack": "files.pack", "files": [[path, offset, size], ...]}
+The page fetches both and puts every file into its file system, under the
+same path, before the game starts. The font goes in as font/brush.ttf.
+"""
+import json
+import os
+import sys
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit("usage: pack_files.py SOURCE_ROOT FONT OUT_DIR")
+    root, font, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    sources = []
+    for folder, _, names in os.walk(os.path.join(root, "File")):
+        for name in names:
+            path = os.path.join(folder, name)
+            sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
+    sources.sort()
+    sources.append(("font/brush.ttf", font))
+    listing = []
+    offset = 0
+    with open(os.path.join(out, "files.pack"), "wb") as pack:
+        for name, path in sources:
+            with open(path, "rb") as source:
+                data = source.read()
+            pack.write(data)
+            listing.append([name, offset, len(data)])
+            offset += len(data)
+    with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as index:
+        json.dump({"pack": "files.pack", "files": listing}, index, ensure_ascii=False, indent=0)
+        index.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,413 @@
+// The page's side of the web backend (put before the compiled program as
+// Emscripten's --pre-js): the files, the canvas, the keyboard and pads, Web
+// Audio, the frame clock, pausing, and the figures that tests and the
+// measurement script read. The program calls in through Module.doromoka
+// (kit/web/page_bridge.cpp).
+'use strict';
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const FRAME_MS = 1000 / 60;
+  const MAX_FIGURES = 20000;
+
+  // KeyboardEvent.code to DirectInput scan code: keys by their place on the
+  // keyboard, as the desktop reads them.
+  const SCAN_CODES = {
+    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
+    Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
+    Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
+    KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
+    BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
+    KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
+    Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
+    KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
+    Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39,
+    CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
+    F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
+    Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
+    Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52,
+    NumpadDecimal: 0x53, IntlBackslash: 0x56, F11: 0x57, F12: 0x58, F13: 0x64, F14: 0x65,
+    F15: 0x66, KanaMode: 0x70, IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D,
+    NumpadEqual: 0x8D, NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadComma: 0xB3,
+    NumpadDivide: 0xB5, PrintScreen: 0xB7, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7,
+    ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF,
+    ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB,
+    MetaRight: 0xDC, ContextMenu: 0xDD,
+  };
+  const KEY_Z = 0x2C;
+  const KEY_UP = 0xC8;
+  const KEY_DOWN = 0xD0;
+  const KEY_LEFT = 0xCB;
+  const KEY_RIGHT = 0xCD;
+
+  // Pads in the browser's standard layout: the d-pad and the left stick
+  // walk, the south and west face buttons punch, Start pauses.
+  const PAD_SOUTH = 0;
+  const PAD_WEST = 2;
+  const PAD_START = 9;
+  const PAD_DPAD = [[12, KEY_UP], [13, KEY_DOWN], [14, KEY_LEFT], [15, KEY_RIGHT]];
+  const STICK_DEAD_ZONE = 0.3;
+  // The stick's eight directions, from the right going clockwise (y points down).
+  const STICK_KEYS = [[KEY_RIGHT], [KEY_RIGHT, KEY_DOWN], [KEY_DOWN], [KEY_DOWN, KEY_LEFT],
+                      [KEY_LEFT], [KEY_LEFT, KEY_UP], [KEY_UP], [KEY_UP, KEY_RIGHT]];
+
+  const page = {
+    paused: false,
+    audio: null,
+    // Figures for tests and the measurement script.
+    presents: 0,
+    firstPictureMs: null,
+    // When loading reached each step, in milliseconds since the page opened.
+    marks: {},
+    passMs: [],
+    canvasMs: [],
+    shownPass: 0,
+    pass: 0,
+    scene: '',
+    state: null,  // with ?watch=1: the last pass's line of the runner's trace
+    soundsStarted: [],
+    consoleLines: [],
+  };
+  Module.doromoka = page;
+  if (typeof window !== 'undefined') {
+    window.doromoka = page;
+  }
+
+  // --- arguments: a scripted run from the page's query ---
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch']) {
+    if (query.has(name)) {
+      args.push('--' + name, query.get(name));
+    }
+  }
+  Module.arguments = args;
+
+  // --- messages: the program's standard error goes to the console ---
+  const say = (text) => {
+    if (page.consoleLines.length < 1000) {
+      page.consoleLines.push(text);
+    }
+    console.warn(text);
+  };
+  Module.print = (text) => console.log(text);
+  Module.printErr = say;
+
+  // --- files: File/ and the font, from the pack into the file system first ---
+  async function fetchFiles() {
+    const index = await (await fetch('files.json')).json();
+    const pack = new Uint8Array(await (await fetch(index.pack)).arrayBuffer());
+    return index.files.map((entry) => [entry[0], pack.subarray(entry[1], entry[1] + entry[2])]);
+  }
+  // Fetching starts at once, while the program itself is still on its way;
+  // the files go into the file system just before it starts.
+  const files = fetchFiles().catch((error) => {
+    say(`doromoka: cannot fetch the game's files (${error}); the game starts without them`);
+    return [];
+  });
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    addRunDependency('doromoka-files');
+    files.then((fetched) => {
+      for (const file of fetched) {
+        const path = file[0];
+        const folder = path.substring(0, path.lastIndexOf('/'));
+        if (folder) {
+          FS.mkdirTree('/' + folder);
+        }
+        FS.writeFile('/' + path, file[1]);
+      }
+    }).finally(() => {
+      page.marks.filesFetched = performance.now();
+      removeRunDependency('doromoka-files');
+    });
+  });
+
+  // --- the canvas ---
+  const screen = document.getElementById('screen');
+  const context = screen.getContext('2d', {alpha: false});
+  const picture = context.createImageData(WIDTH, HEIGHT);
+  const status = document.getElementById('status');
+  page.present = (rgba) => {
+    picture.data.set(HEAPU8.subarray(rgba, rgba + WIDTH * HEIGHT * 4));
+    context.putImageData(picture, 0, 0);
+    page.presents += 1;
+    if (page.presents === 1) {
+      page.marks.started = performance.now();
+    } else if (page.presents === 2) {
+      // The first present shows the black screen before pass 1; this is the
+      // first picture the game drew.
+      page.firstPictureMs = performance.now();
+      status.hidden = true;
+      setTimeout(() => page.audio.start(), 0);
+    }
+  };
+  Module.onRuntimeInitialized = () => {
+    page.marks.runtimeReady = performance.now();
+  };
+  Module.onAbort = () => {
+    status.hidden = false;
+    status.textContent = 'エラーで止まりました / Stopped by an error';
+  };
+
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    const stage = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  });
+
+  // --- sound: Web Audio, each sound with its voices used in turn ---
+  class Audio {
+    constructor() {
+      this.context = null;
+      this.output = null;
+      this.sounds = new Map();
+    }
+    // Opening the browser's audio can take a second where there is no sound
+    // device, so it waits until the first picture is on the screen.
+    start() {
+      if (!this.context) {
+        this.context = new AudioContext();
+        this.output = this.context.createGain();
+        this.output.connect(this.context.destination);
+        this.sounds.forEach((sound) => this.decode(sound));
+        page.marks.audioStarted = performance.now();
+      }
+      return this.context;
+    }
+    // The browser lets sound start only after the player has pressed something.
+    wake() {
+      const context = this.start();
+      if (context.state === 'suspended' && !page.paused) {
+        context.resume().catch(() => {});
+      }
+    }
+    pause(paused) {
+      if (this.context) {
+        (paused ? this.context.suspend() : this.context.resume()).catch(() => {});
+      }
+    }
+    load(handle, path, voices) {
+      const sound = {path, voices: new Array(voices).fill(null), next: 0, buffer: null,
+                     bytes: FS.readFile('/' + path)};
+      this.sounds.set(handle, sound);
+      if (this.context) {
+        this.decode(sound);
+      }
+    }
+    decode(sound) {
+      const bytes = sound.bytes;
+      sound.bytes = null;
+      if (!bytes) {
+        return;
+      }
+      this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+        .then((buffer) => {
+          sound.buffer = buffer;
+          // A loop asked for while decoding starts now; a single play would be late.
+          sound.voices.forEach((voice, index) => {
+            if (voice && voice.waiting && voice.loop) {
+              this.startVoice(sound, index, true);
+            }
+          });
+        })
+        .catch(() => say(`doromoka: cannot load ${sound.path}: not a sound the browser can decode`));
+    }
+    startVoice(sound, index, loop) {
+      const node = this.context.createBufferSource();
+      node.buffer = sound.buffer;
+      node.loop = loop;
+      node.connect(this.output);
+      node.start();
+      sound.voices[index] = {node};
+      if (page.soundsStarted.length < MAX_FIGURES) {
+        page.soundsStarted.push(sound.path);
+      }
+    }
+    stopVoice(sound, index) {
+      const voice = sound.voices[index];
+      if (voice && voice.node) {
+        try {
+          voice.node.stop();
+        } catch (error) {
+          // never started: nothing to stop
+        }
+        voice.node.disconnect();
+      }
+      sound.voices[index] = null;
+    }
+    play(handle, loop) {
+      const sound = this.sounds.get(handle);
+      if (!sound) {
+        return;
+      }
+      // The next voice in turn: playing on it restarts it if it still sounds.
+      const index = sound.next;
+      sound.next = (index + 1) % sound.voices.length;
+      this.stopVoice(sound, index);
+      if (sound.buffer) {
+        this.startVoice(sound, index, loop);
+      } else {
+        sound.voices[index] = {waiting: true, loop};
+      }
+    }
+    stop(handle) {
+      const sound = this.sounds.get(handle);
+      if (sound) {
+        sound.voices.forEach((_, index) => this.stopVoice(sound, index));
+      }
+    }
+    remove(handle) {
+      this.stop(handle);
+      this.sounds.delete(handle);
+    }
+  }
+  page.audio = new Audio();
+
+  // --- pausing: Esc or a pad's Start, and whenever the tab is hidden ---
+  const pauseScreen = document.getElementById('pause');
+  page.setPaused = (paused) => {
+    if (page.paused === paused) {
+      return;
+    }
+    page.paused = paused;
+    pauseScreen.hidden = !paused;
+    page.audio.pause(paused);
+  };
+  // The key in Z's place, as the player's keyboard labels it (Y on a German one).
+  if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+    navigator.keyboard.getLayoutMap().then((layout) => {
+      const label = layout.get('KeyZ');
+      if (label) {
+        document.querySelectorAll('.key-z').forEach((element) => {
+          element.textContent = label.toUpperCase();
+        });
+      }
+    }).catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      page.setPaused(true);
+    }
+  });
+  pauseScreen.addEventListener('click', () => page.setPaused(false));
+
+  // --- keys ---
+  const keyboard = new Uint8Array(256);
+  window.addEventListener('keydown', (event) => {
+    page.audio.wake();
+    if (event.code === 'Escape') {
+      if (!event.repeat) {
+        page.setPaused(!page.paused);
+      }
+      event.preventDefault();
+      return;
+    }
+    const code = SCAN_CODES[event.code];
+    if (code !== undefined) {
+      keyboard[code] = 1;
+      if (!event.ctrlKey && !event.metaKey && event.code !== 'F11' && event.code !== 'F12') {
+        event.preventDefault();  // no scrolling by arrows or space
+      }
+    }
+  });
+  window.addEventListener('keyup', (event) => {
+    const code = SCAN_CODES[event.code];
+    if (code !== undefined) {
+      keyboard[code] = 0;
+    }
+  });
+  // A key let go while the page had no focus sends no keyup.
+  window.addEventListener('blur', () => keyboard.fill(0));
+  window.addEventListener('pointerdown', () => page.audio.wake());
+
+  let startWasDown = false;
+  function readPads(keys) {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let startDown = false;
+    for (const pad of pads) {
+      if (!pad || !pad.connected) {
+        continue;
+      }
+      const pressed = (index) => index < pad.buttons.length && pad.buttons[index].pressed;
+      startDown = startDown || pressed(PAD_START);
+      if (!keys) {
+        continue;
+      }
+      if (pressed(PAD_SOUTH) || pressed(PAD_WEST)) {
+        keys[KEY_Z] = 1;
+      }
+      for (const pair of PAD_DPAD) {
+        if (pressed(pair[0])) {
+          keys[pair[1]] = 1;
+        }
+      }
+      if (pad.axes.length >= 2) {
+        const x = pad.axes[0];
+        const y = pad.axes[1];
+        if (Math.hypot(x, y) >= STICK_DEAD_ZONE) {
+          const sector = (Math.round(Math.atan2(y, x) / (Math.PI / 4)) + 8) % 8;
+          for (const key of STICK_KEYS[sector]) {
+            keys[key] = 1;
+          }
+        }
+      }
+    }
+    if (startDown && !startWasDown) {
+      page.setPaused(!page.paused);
+    }
+    startWasDown = startDown;
+  }
+
+  page.readKeys = (pointer) => {
+    const keys = HEAPU8.subarray(pointer, pointer + 256);
+    keys.set(keyboard);
+    readPads(keys);
+  };
+
+  // --- time: 60 passes a second whatever the display's rate, none while paused ---
+  let deadline = null;
+  page.nextFrame = () => new Promise((resolve) => {
+    const tick = (now) => {
+      readPads(null);  // a pad's Start pauses and resumes even while nothing runs
+      if (page.paused) {
+        deadline = null;
+        requestAnimationFrame(tick);
+        return;
+      }
+      if (deadline === null || now - deadline > 250) {
+        deadline = now;  // starting, or far behind: count afresh from now
+      }
+      if (now >= deadline - 2) {
+        deadline += FRAME_MS;
+        resolve();
+      } else {
+        requestAnimationFrame(tick);
+      }
+    };
+    requestAnimationFrame(tick);
+  });
+  page.sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+  page.recordFrame = (passMs, canvasMs) => {
+    if (page.passMs.length < MAX_FIGURES) {
+      page.passMs.push(passMs);
+      page.canvasMs.push(canvasMs);
+    }
+  };
+  page.passDone = (pass, scene) => {
+    page.pass = pass;
+    page.scene = scene;
+  };
+  page.passState = (json) => {
+    page.state = JSON.parse(json);
+  };
+  page.scriptedRunShown = (pass) => {
+    page.shownPass = pass;
+    status.hidden = true;
+  };
+})();

@@ -1,0 +1,91 @@
+#include "kit/web/page_bridge.h"
+
+#include <emscripten.h>
+
+// Each call hands over to the page's script object, Module.doromoka.
+
+// clang-format off
+EM_JS(void, doromoka_present, (const std::uint8_t* rgba), {
+    Module.doromoka.present(rgba);
+});
+EM_ASYNC_JS(void, doromoka_next_frame, (), {
+    await Module.doromoka.nextFrame();
+});
+EM_ASYNC_JS(void, doromoka_sleep, (int milliseconds), {
+    await Module.doromoka.sleep(milliseconds);
+});
+EM_JS(void, doromoka_read_keys, (char* keys), {
+    Module.doromoka.readKeys(keys);
+});
+EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
+    Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
+});
+EM_JS(void, doromoka_play_sound, (int handle, int loop), {
+    Module.doromoka.audio.play(handle, loop !== 0);
+});
+EM_JS(void, doromoka_stop_sound, (int handle), {
+    Module.doromoka.audio.stop(handle);
+});
+EM_JS(void, doromoka_delete_sound, (int handle), {
+    Module.doromoka.audio.remove(handle);
+});
+EM_JS(void, doromoka_record_frame, (double passMs, double canvasMs), {
+    Module.doromoka.recordFrame(passMs, canvasMs);
+});
+EM_JS(void, doromoka_pass_done, (int pass, const char* scene), {
+    Module.doromoka.passDone(pass, UTF8ToString(scene));
+});
+EM_JS(void, doromoka_pass_state, (const char* json), {
+    Module.doromoka.passState(UTF8ToString(json));
+});
+EM_JS(void, doromoka_scripted_run_shown, (int pass), {
+    Module.doromoka.scriptedRunShown(pass);
+});
+EM_JS(double, doromoka_now, (), {
+    return performance.now();
+});
+// clang-format on
+
+namespace kit::page {
+
+void Present(const std::uint8_t* rgba) {
+    doromoka_present(rgba);
+}
+void NextFrame() {
+    doromoka_next_frame();
+}
+void Sleep(int milliseconds) {
+    doromoka_sleep(milliseconds);
+}
+void ReadKeys(char* keys) {
+    doromoka_read_keys(keys);
+}
+void LoadSound(int handle, const char* path, int voices) {
+    doromoka_load_sound(handle, path, voices);
+}
+void PlaySound(int handle, bool loop) {
+    doromoka_play_sound(handle, loop ? 1 : 0);
+}
+void StopSound(int handle) {
+    doromoka_stop_sound(handle);
+}
+void DeleteSound(int handle) {
+    doromoka_delete_sound(handle);
+}
+void RecordFrame(double passMs, double canvasMs) {
+    doromoka_record_frame(passMs, canvasMs);
+}
+void PassDone(int pass, const char* scene) {
+    doromoka_pass_done(pass, scene);
+}
+void PassState(const char* json) {
+    doromoka_pass_state(json);
+}
+void ScriptedRunShown(int pass) {
+    doromoka_scripted_run_shown(pass);
+}
+double Now() {
+    return doromoka_now();
+}
+
+}  // namespace kit::page

@@ -1,0 +1,40 @@
+// The calls from the web backend into the page's script (kit/web/page/
+// doromoka.js): the canvas, the keyboard and pads, Web Audio, the frame
+// clock and the figures the page keeps. Only a backend with a page calls them.
+#pragma once
+
+#include <cstdint>
+
+namespace kit::page {
+
+// Shows 640 x 480 RGBA bytes on the canvas.
+void Present(const std::uint8_t* rgba);
+// Waits for the next frame's time (60 per second), and while the game is
+// paused. Returns at once when the page has no such clock.
+void NextFrame();
+// Sleeps `milliseconds` without holding up the page.
+void Sleep(int milliseconds);
+// Fills keys[256] by DirectInput scan code from the keyboard and the pads.
+void ReadKeys(char* keys);
+
+// Web Audio: a sound of `voices` voices from the file at `path` of the
+// page's file system. Decoding goes on in the background; a file the
+// browser cannot decode is named in the console.
+void LoadSound(int handle, const char* path, int voices);
+void PlaySound(int handle, bool loop);
+void StopSound(int handle);
+void DeleteSound(int handle);
+
+// Figures for the page's measurements: milliseconds of the last pass's
+// update and drawing, and of showing it on the canvas.
+void RecordFrame(double passMs, double canvasMs);
+// Pass `pass` is done and the game is in scene `scene`.
+void PassDone(int pass, const char* scene);
+// The state after a pass as a line of the runner's trace (JSON).
+void PassState(const char* json);
+// The picture of `pass` of a scripted run is on the canvas.
+void ScriptedRunShown(int pass);
+// Milliseconds on the page's clock.
+double Now();
+
+}  // namespace kit::page

@@ -1,0 +1,315 @@
+#include "kit/web/web_backend.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/raster/canvas.h"
+#include "kit/web/glyph_cache.h"
+#include "kit/web/page_bridge.h"
+#include "kit/web/png_files.h"
+#include "kit/web/truetype_glyphs.h"
+#include "kit/web/web_sounds.h"
+
+namespace kit {
+namespace {
+
+// How many passes of a scripted run go by before the page gets a moment.
+constexpr int kScriptedPassesPerBreath = 30;
+
+class WebBackend : public Backend {
+  public:
+    explicit WebBackend(const WebOptions& options)
+        : options_(options), canvas_(options.fastSurfaces), sounds_(options.page) {}
+    ~WebBackend() override { End(); }
+
+    int Init() override;
+    void End() override;
+    const char* LastError() override { return ""; }
+    void SetFontSize(int pixels) override { text_.SetSize(pixels); }
+
+    int PresentFrame() override;
+    int PumpMessages() override { return canvas_.IsOpen() ? 0 : 1; }
+    void ClearTarget() override { canvas_.ClearTarget(); }
+
+    int SetDrawTarget(int target) override { return canvas_.SetDrawTarget(target); }
+    int MakeSurface(int width, int height, int) override {
+        return canvas_.MakeSurface(width, height);
+    }
+    int LoadImage(const char* path) override;
+    int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                       int cellHeight, int* handles) override;
+    int DeleteImage(int handle) override { return canvas_.DeleteImage(handle); }
+
+    int LoadSound(const char* path, int voices) override;
+    int PlaySound(int handle, int type, int fromStart) override;
+    int StopSound(int handle) override;
+    int DeleteSound(int handle) override;
+    const char* SoundPath(int handle) override { return sounds_.PathOf(handle); }
+
+    int DrawImage(int x, int y, int handle, int transparent) override {
+        return canvas_.DrawImage(x, y, handle, transparent);
+    }
+    int DrawImageCentered(int x, int y, double scale, double, int handle, int transparent,
+                          int mirror) override {
+        return canvas_.DrawImageCentered(x, y, scale, handle, transparent, mirror);
+    }
+    int SetBlendMode(int mode, int parameter) override {
+        canvas_.SetBlendMode(mode, parameter);
+        return 0;
+    }
+    int DrawText(int x, int y, const char* text, unsigned color, unsigned) override;
+
+    int ReadKeyboard(char* keys) override;
+    int Wait(int milliseconds) override;
+    int ReadBackBuffer(std::uint32_t* pixels) override;
+    int SaveBackBufferPng(const char* path) override;
+
+    void Show();
+
+  private:
+    std::unique_ptr<Picture> LoadPicture(const char* path);
+    void OpenFont();
+
+    WebOptions options_;
+    Canvas canvas_;
+    WebSounds sounds_;
+    TrueTypeGlyphs font_;
+    GlyphCache text_;
+    bool fontTried_ = false;
+    std::vector<std::uint8_t> rgba_;  // the back buffer as the canvas takes it
+    double passStart_ = 0;
+    int scriptedPasses_ = 0;
+};
+
+WebBackend* current = nullptr;
+
+int WebBackend::Init() {
+    if (canvas_.IsOpen()) {
+        return 0;
+    }
+    canvas_.Open();
+    rgba_.assign(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight * 4, 255);
+    current = this;
+    if (options_.page) {
+        passStart_ = page::Now();
+    }
+    return 0;
+}
+
+void WebBackend::End() {
+    if (!canvas_.IsOpen()) {
+        return;
+    }
+    sounds_.Clear();
+    canvas_.Close();
+    text_.Clear();
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+void WebBackend::Show() {
+    if (!options_.page || !canvas_.IsOpen()) {
+        return;
+    }
+    // 0xAARRGGBB words to R, G, B, A bytes; the canvas shows no alpha.
+    const std::vector<std::uint32_t>& pixels = canvas_.Back().pixels;
+    std::uint8_t* out = rgba_.data();
+    for (const std::uint32_t pixel : pixels) {
+        out[0] = static_cast<std::uint8_t>(pixel >> 16);
+        out[1] = static_cast<std::uint8_t>(pixel >> 8);
+        out[2] = static_cast<std::uint8_t>(pixel);
+        out += 4;
+    }
+    page::Present(rgba_.data());
+}
+
+int WebBackend::PresentFrame() {
+    if (!canvas_.IsOpen()) {
+        return 1;
+    }
+    if (!options_.page) {
+        return 0;
+    }
+    if (!options_.realTime) {
+        if (++scriptedPasses_ % kScriptedPassesPerBreath == 0) {
+            page::Sleep(0);
+        }
+        return 0;
+    }
+    const double drawn = page::Now();
+    Show();
+    const double shown = page::Now();
+    page::RecordFrame(drawn - passStart_, shown - drawn);
+    page::NextFrame();
+    passStart_ = page::Now();
+    return 0;
+}
+
+int WebBackend::Wait(int milliseconds) {
+    if (canvas_.IsOpen() && options_.page && options_.realTime && milliseconds > 0) {
+        page::Sleep(milliseconds);
+    }
+    return 0;
+}
+
+int WebBackend::ReadKeyboard(char* keys) {
+    if (keys == nullptr) {
+        return -1;
+    }
+    if (options_.keys != nullptr) {
+        options_.keys->Read(keys);
+    } else if (options_.page) {
+        page::ReadKeys(keys);
+    } else {
+        std::memset(keys, 0, 256);
+    }
+    return 0;
+}
+
+// One line for a file that cannot be loaded; none for a file that is not
+// there at all when that was said already (no File/ folder was found).
+static void ReportLoadFailure(const char* path, const std::string& error) {
+    if (!MissingFilesReported() && access(path, F_OK) != 0 && errno == ENOENT) {
+        return;
+    }
+    std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
+}
+
+std::unique_ptr<Picture> WebBackend::LoadPicture(const char* path) {
+    std::string error;
+    auto picture = DecodePngFile(path, &error);
+    if (!picture) {
+        ReportLoadFailure(path, error);
+    }
+    return picture;
+}
+
+int WebBackend::LoadImage(const char* path) {
+    if (!canvas_.IsOpen() || path == nullptr) {
+        return -1;
+    }
+    auto picture = LoadPicture(path);
+    return picture ? canvas_.AddImage(std::move(picture)) : -1;
+}
+
+int WebBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
+                               int cellHeight, int* handles) {
+    if (handles == nullptr || count <= 0) {
+        return -1;
+    }
+    for (int k = 0; k < count; ++k) {
+        handles[k] = -1;
+    }
+    if (!canvas_.IsOpen() || path == nullptr || columns <= 0 || rows <= 0 || cellWidth <= 0 ||
+        cellHeight <= 0) {
+        return -1;
+    }
+    auto picture = LoadPicture(path);
+    if (!picture) {
+        return -1;
+    }
+    return canvas_.AddSheet(std::move(picture), path, count, columns, rows, cellWidth, cellHeight,
+                            handles);
+}
+
+int WebBackend::LoadSound(const char* path, int voices) {
+    if (!canvas_.IsOpen() || path == nullptr) {
+        return -1;
+    }
+    const int handle = canvas_.NewHandle();
+    std::string error;
+    if (!sounds_.Load(handle, path, voices, &error)) {
+        ReportLoadFailure(path, error);
+        return -1;
+    }
+    return handle;
+}
+
+int WebBackend::PlaySound(int handle, int type, int) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    // Every play starts from the beginning; type 3 loops, anything else plays once.
+    sounds_.Play(handle, type == kPlayLoop);
+    return 0;
+}
+
+int WebBackend::StopSound(int handle) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    sounds_.Stop(handle);
+    return 0;
+}
+
+int WebBackend::DeleteSound(int handle) {
+    if (!sounds_.Has(handle)) {
+        return -1;
+    }
+    sounds_.Delete(handle);
+    return 0;
+}
+
+void WebBackend::OpenFont() {
+    fontTried_ = true;
+    std::string error;
+    if (font_.Open(options_.fontPath, &error)) {
+        text_.SetSource(&font_);
+    } else {
+        std::fprintf(stderr, "doromoka: no font found (%s); text is not drawn\n", error.c_str());
+    }
+}
+
+int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
+    if (!canvas_.IsOpen() || text == nullptr) {
+        return -1;
+    }
+    if (!fontTried_) {
+        OpenFont();
+    }
+    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
+               canvas_.BlendAmount());
+    return 0;
+}
+
+int WebBackend::ReadBackBuffer(std::uint32_t* pixels) {
+    if (!canvas_.IsOpen() || pixels == nullptr) {
+        return -1;
+    }
+    const std::vector<std::uint32_t>& back = canvas_.Back().pixels;
+    std::memcpy(pixels, back.data(), back.size() * sizeof(std::uint32_t));
+    return 0;
+}
+
+int WebBackend::SaveBackBufferPng(const char* path) {
+    if (!canvas_.IsOpen() || path == nullptr) {
+        return -1;
+    }
+    std::string error;
+    // A screenshot shows what the canvas would, and the canvas shows no alpha.
+    if (!WriteOpaquePngFile(canvas_.Back(), path, &error)) {
+        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options) {
+    return std::make_unique<WebBackend>(options);
+}
+
+void ShowBackBuffer() {
+    if (current != nullptr) {
+        current->Show();
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,176 @@
+// The game in a browser page. The page's script starts it once every file
+// of File/ and the font are in its file system, and passes the page's query
+// as arguments:
+//   (none)                        play: the keyboard and pads, real time
+//   --seed S                      seed S instead of the clock
+//   --keys SCRIPT --pass N        a scripted run: the key script's text (the
+//                                 runner's format) drives passes 1 to N as
+//                                 fast as they go, with seed S (else 1), and
+//                                 the canvas shows pass N's picture
+//   --realtime 1                  a scripted run at the game's own pace,
+//                                 shown and heard frame by frame
+//   --watch 1                     each pass's state, as a line of the
+//                                 runner's trace, goes to the page
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "app/sim/key_script.h"
+#include "app/sim/trace.h"
+#include "kit/backend.h"
+#include "kit/kit.h"
+#include "kit/web/page_bridge.h"
+#include "kit/web/web_backend.h"
+#include "scene/scene_id.h"
+#include "scene/scene_mgr.h"
+
+namespace {
+
+constexpr const char* kFontPath = "/font/brush.ttf";
+
+struct PageArguments {
+    bool scripted = false;
+    std::string keys;
+    long pass = 0;
+    bool seeded = false;
+    std::uint32_t seed = 1;
+    bool realTime = false;
+    bool watch = false;
+};
+
+bool ParseNumber(const char* text, unsigned long long max, unsigned long long& value) {
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' && text[0] != '-' && value <= max;
+}
+
+bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        unsigned long long number = 0;
+        if (option == "--keys") {
+            arguments.keys = value;
+            arguments.scripted = true;
+        } else if (option == "--pass" && ParseNumber(value, 10000000, number) && number > 0) {
+            arguments.pass = static_cast<long>(number);
+        } else if (option == "--seed" && ParseNumber(value, 0xFFFFFFFFull, number)) {
+            arguments.seed = static_cast<std::uint32_t>(number);
+            arguments.seeded = true;
+        } else if (option == "--realtime" && ParseNumber(value, 1, number)) {
+            arguments.realTime = number == 1;
+        } else if (option == "--watch" && ParseNumber(value, 1, number)) {
+            arguments.watch = number == 1;
+        } else {
+            error = "cannot use " + option + " " + value;
+            return false;
+        }
+    }
+    if (arguments.scripted && arguments.pass == 0) {
+        error = "a key script needs the pass to show";
+        return false;
+    }
+    return true;
+}
+
+// Tells the page where the game is after each pass; a scripted run stops
+// after its last pass and leaves that picture on the canvas.
+class PageHooks : public ProgramHooks {
+  public:
+    PageHooks(long lastPass, bool watch) : lastPass_(lastPass) {
+        if (watch) {
+            const cookie_io_functions_t toPage = {nullptr, &PageHooks::Collect, nullptr, nullptr};
+            stateLines_ = fopencookie(this, "w", toPage);
+            setvbuf(stateLines_, nullptr, _IOLBF, 0);
+            trace_ = std::make_unique<Trace>(stateLines_);
+            kit::SetObserver(trace_.get());
+        }
+    }
+    ~PageHooks() override {
+        kit::SetObserver(nullptr);
+        trace_.reset();
+        if (stateLines_ != nullptr) {
+            std::fclose(stateLines_);
+        }
+    }
+    PageHooks(const PageHooks&) = delete;
+    PageHooks& operator=(const PageHooks&) = delete;
+
+    void AfterStartup(const SceneMgr& scenes) override {
+        if (trace_) {
+            trace_->WriteLine(0, scenes);
+        }
+    }
+    bool WantsPass(int pass) override { return lastPass_ == 0 || pass <= lastPass_; }
+    void AfterPass(int pass, const SceneMgr& scenes) override {
+        kit::page::PassDone(pass, SceneName(scenes.CurrentId()));
+        if (trace_) {
+            trace_->WriteLine(pass, scenes);
+        }
+        if (pass == lastPass_) {
+            kit::ShowBackBuffer();
+            kit::page::ScriptedRunShown(pass);
+        }
+    }
+
+  private:
+    // Gathers the trace's bytes and hands each whole line to the page.
+    static ssize_t Collect(void* cookie, const char* bytes, size_t size) {
+        auto* self = static_cast<PageHooks*>(cookie);
+        for (size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\n') {
+                kit::page::PassState(self->line_.c_str());
+                self->line_.clear();
+            } else {
+                self->line_ += bytes[i];
+            }
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    long lastPass_;  // 0: no last pass
+    std::FILE* stateLines_ = nullptr;
+    std::unique_ptr<Trace> trace_;
+    std::string line_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PageArguments arguments;
+    std::string error;
+    KeyScript script;
+    if (!ParseArguments(argc, argv, arguments, error) ||
+        (arguments.scripted && !script.Parse(arguments.keys, error))) {
+        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
+        return 2;
+    }
+    kit::WebOptions options;
+    options.fontPath = kFontPath;
+    if (arguments.scripted || arguments.seeded) {
+        kit::SeedRandom(arguments.seed);
+    } else {
+        kit::SeedRandomFromClock();
+    }
+    if (arguments.scripted) {
+        options.keys = &script;
+        options.realTime = arguments.realTime;
+    }
+    const std::unique_ptr<kit::Backend> backend = kit::MakeWebBackend(options);
+    kit::UseBackend(backend.get());
+    int status = 0;
+    {
+        PageHooks hooks(arguments.scripted ? arguments.pass : 0, arguments.watch);
+        status = RunProgram(&hooks);
+    }
+    kit::UseBackend(nullptr);
+    return status;
+}

@@ -1,0 +1,84 @@
+#include "kit/web/web_sounds.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/web/page_bridge.h"
+
+namespace kit {
+namespace {
+
+constexpr int kMaxVoices = 16;
+
+// An MP3 file begins with an ID3 tag or with an MPEG audio frame header
+// (eleven set sync bits, a layer other than the reserved one).
+bool LooksLikeMp3(const unsigned char* head, std::size_t length) {
+    if (length >= 3 && std::memcmp(head, "ID3", 3) == 0) {
+        return true;
+    }
+    return length >= 4 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0;
+}
+
+}  // namespace
+
+bool WebSounds::Load(int handle, const std::string& path, int voices, std::string* error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    unsigned char head[4] = {};
+    const std::size_t length = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (length == 0) {
+        *error = "empty file";
+        return false;
+    }
+    if (!LooksLikeMp3(head, length)) {
+        *error = "not an MP3 sound";
+        return false;
+    }
+    paths_[handle] = path;
+    if (audible_) {
+        page::LoadSound(handle, path.c_str(), std::clamp(voices, 1, kMaxVoices));
+    }
+    return true;
+}
+
+void WebSounds::Play(int handle, bool loop) {
+    if (audible_ && Has(handle)) {
+        page::PlaySound(handle, loop);
+    }
+}
+
+void WebSounds::Stop(int handle) {
+    if (audible_ && Has(handle)) {
+        page::StopSound(handle);
+    }
+}
+
+void WebSounds::Delete(int handle) {
+    auto found = paths_.find(handle);
+    if (found == paths_.end()) {
+        return;
+    }
+    if (audible_) {
+        page::DeleteSound(handle);
+    }
+    paths_.erase(found);
+}
+
+void WebSounds::Clear() {
+    while (!paths_.empty()) {
+        Delete(paths_.begin()->first);
+    }
+}
+
+const char* WebSounds::PathOf(int handle) const {
+    auto found = paths_.find(handle);
+    return found == paths_.end() ? nullptr : found->second.c_str();
+}
+
+}  // namespace kit

@@ -1,0 +1,173 @@
+// The web build in headless chromium, played as a person would: the title,
+// Z into the opening and the round, the arrows, pausing and a gamepad.
+//   node page_test.mjs PAGE_DIR DESKTOP_SIM
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {compareCanvas, hold, launch, open, runDesktopSim, serve, sleep, until} from './harness.mjs';
+
+let server;
+let chromium;
+let work;
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+  work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
+});
+after(async () => {
+  await chromium.close();
+  server.close();
+  rmSync(work, {recursive: true, force: true});
+});
+
+const passNow = (page) => page.evaluate(() => doromoka.pass);
+const camera = (page) => page.evaluate(() => doromoka.state && doromoka.state.game && doromoka.state.game.camera);
+
+test('the title appears as on the desktop, and sound starts with the first key press', async () => {
+  const {page, console} = await open(chromium.browser, server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 3);
+  const shot = join(work, 'title.png');
+  runDesktopSim(['--frames', '2', '--shot', `2:${shot}`]);
+  const difference = await compareCanvas(page, shot);
+  assert.equal(difference.outside, 0, `the title differs from the desktop's in ${JSON.stringify(difference)}`);
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Start');
+  // Browsers keep a page's sound suspended until the player presses something;
+  // the first key press starts it.
+  await until(page, () => doromoka.audio.context !== null);
+  await hold(page, 'ShiftLeft');
+  await until(page, () => doromoka.audio.context.state === 'running', 5000);
+  assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
+  await page.close();
+});
+
+test('Z leads to the opening, Z again to the round, and the arrows move the view', async () => {
+  const {page, console} = await open(chromium.browser, server.url, '?seed=7&watch=1');
+  await until(page, () => window.doromoka && doromoka.scene === 'Start');
+  await hold(page, 'KeyZ');
+  await until(page, () => doromoka.scene === 'Opening', 5000);
+  await hold(page, 'KeyZ');
+  await until(page, () => doromoka.scene === 'Game', 5000);
+  // The hero starts near the top-left corner, where the view cannot move
+  // further left or up.
+  const start = await camera(page);
+  await page.keyboard.down('ArrowRight');
+  await until(page, () => doromoka.state.game.camera[0] > 100, 10000);
+  await page.keyboard.up('ArrowRight');
+  await page.keyboard.down('ArrowDown');
+  await until(page, () => doromoka.state.game.camera[1] > 100, 10000);
+  await page.keyboard.up('ArrowDown');
+  const moved = await camera(page);
+  assert.ok(moved[0] > start[0] && moved[1] > start[1], `the view went from ${start} to ${moved}`);
+  await page.keyboard.down('ArrowLeft');
+  await page.keyboard.down('ArrowUp');
+  await until(page, (from) => doromoka.state.game.camera[0] < from[0] - 50 &&
+                              doromoka.state.game.camera[1] < from[1] - 50, 10000, moved);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.up('ArrowUp');
+  assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
+  await page.close();
+});
+
+test('Esc pauses and resumes; a hidden tab pauses', async () => {
+  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.pass > 10);
+  await hold(page, 'Escape');
+  await until(page, () => doromoka.paused);
+  assert.equal(await page.evaluate(() => document.getElementById('pause').hidden), false);
+  // The music and effects hold where they are.
+  await until(page, () => doromoka.audio.context && doromoka.audio.context.state === 'suspended', 5000);
+  const stoppedAt = await passNow(page);
+  await sleep(500);
+  assert.ok(await passNow(page) <= stoppedAt + 1, 'passes went on while paused');
+  await hold(page, 'Escape');
+  await until(page, () => !doromoka.paused && doromoka.pass > 30);
+  await until(page, () => doromoka.audio.context.state === 'running', 5000);
+  const resumedAt = await passNow(page);
+  await sleep(300);
+  assert.ok(await passNow(page) > resumedAt, 'no pass ran after resuming');
+
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await until(page, () => doromoka.paused, 2000);
+  await page.close();
+});
+
+test('a gamepad walks with its d-pad and stick, punches with A and pauses with Start', async () => {
+  const page = await chromium.browser.newPage();
+  // A standard pad whose buttons and axes the test sets.
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+    window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons,
+                      axes: [0, 0, 0, 0], timestamp: 0};
+    navigator.getGamepads = () => [window.testPad];
+  });
+  await page.goto(server.url + '?seed=7&watch=1');
+  const press = (index, pressed) => page.evaluate((i, p) => {
+    testPad.buttons[i] = {pressed: p, value: p ? 1 : 0};
+  }, index, pressed);
+  const tap = async (index) => {
+    await press(index, true);
+    await sleep(120);
+    await press(index, false);
+  };
+  await until(page, () => window.doromoka && doromoka.scene === 'Start');
+  await tap(0);  // A: the south button
+  await until(page, () => doromoka.scene === 'Opening', 5000);
+  await tap(2);  // X: the west button
+  await until(page, () => doromoka.scene === 'Game', 5000);
+  await press(15, true);  // d-pad right
+  await until(page, () => doromoka.state.game.camera[0] > 60, 10000);
+  await press(15, false);
+  const right = await camera(page);
+  await page.evaluate(() => { testPad.axes = [0.05, 0.9, 0, 0]; });  // the stick down
+  await until(page, () => doromoka.state.game.camera[1] > 60, 10000);
+  await page.evaluate(() => { testPad.axes = [0.1, 0.1, 0, 0]; });  // inside the dead zone
+  const down = await camera(page);
+  assert.ok(down[1] > right[1], `the stick moved the view from ${right} to ${down}`);
+  await sleep(200);
+  const rest = await camera(page);
+  await sleep(300);
+  assert.deepEqual(await camera(page), rest, 'the stick inside its dead zone still walks');
+  await tap(9);  // Start
+  await until(page, () => doromoka.paused, 5000).catch(async (error) => {
+    throw new Error(`Start did not pause: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
+  });
+  await tap(9);
+  await until(page, () => !doromoka.paused, 5000).catch(async (error) => {
+    throw new Error(`Start did not resume: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
+  });
+  await page.close();
+});
+
+test("a sound's fourth play at once restarts the oldest of its three voices", async () => {
+  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.pass > 5);
+  await hold(page, 'ShiftLeft');
+  const result = await page.evaluate(async () => {
+    const audio = doromoka.audio;
+    let handle = null;
+    for (const [key, sound] of audio.sounds) {
+      if (sound.path === 'File/Sound/attack.mp3') {
+        handle = key;
+      }
+    }
+    const sound = audio.sounds.get(handle);
+    while (!sound.buffer) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const nodes = [];
+    for (let i = 0; i < 4; ++i) {
+      audio.play(handle, false);
+      nodes.push(sound.voices.map((voice) => voice && voice.node));
+    }
+    const first = nodes[0][0];
+    return {voices: sound.voices.length, live: sound.voices.filter((voice) => voice && voice.node).length,
+            firstReplaced: nodes[3][0] !== first, othersKept: nodes[3][1] === nodes[2][1] && nodes[3][2] === nodes[2][2]};
+  });
+  assert.deepEqual(result, {voices: 3, live: 3, firstReplaced: true, othersKept: true});
+  await page.close();
+});

@@ -1,0 +1,86 @@
+// Scripted runs in the browser against the desktop's runner: the same key
+// script and seed give the same picture at the same pass, and a tap punch
+// on a passer-by starts its sound and shows its effect.
+//   node scripted_run_test.mjs PAGE_DIR DESKTOP_SIM
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {compareCanvas, hold, launch, open, runDesktopSim, serve, sourceRoot, until} from './harness.mjs';
+
+// Where a round draws its text: the clock and the money at the top right.
+// The desktop draws glyphs with FreeType (hinted) and the page with
+// stb_truetype, so their edges differ by a shade; everything else must not.
+const HUD_TEXT = [400, 0, 240, 70];
+
+let server;
+let chromium;
+let work;
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+  work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
+});
+after(async () => {
+  await chromium.close();
+  server.close();
+  rmSync(work, {recursive: true, force: true});
+});
+
+const chaseScript = readFileSync(join(sourceRoot, 'tests/replays/chase_punch_and_collect.keys'), 'utf8');
+
+function desktopRun(script, seed, pass, withTrace) {
+  const keys = join(work, `run-${pass}.keys`);
+  const shot = join(work, `shot-${pass}.png`);
+  const trace = join(work, `trace-${pass}.jsonl`);
+  writeFileSync(keys, script);
+  runDesktopSim(['--frames', String(pass), '--seed', String(seed), '--keys', keys, '--shot', `${pass}:${shot}`,
+                 ...(withTrace ? ['--trace', trace] : [])]);
+  const lines = withTrace ? readFileSync(trace, 'utf8').trim().split('\n').map((line) => JSON.parse(line)) : [];
+  return {shot, lines};
+}
+
+const query = (script, seed, pass, extra = '') =>
+  `?seed=${seed}&pass=${pass}&keys=${encodeURIComponent(script)}${extra}`;
+
+test('a scripted run shows, pass for pass, the picture of the desktop runner', async () => {
+  for (const pass of [150, 400]) {
+    const {shot} = desktopRun(chaseScript, 3, pass, false);
+    const {page, console} = await open(chromium.browser, server.url, query(chaseScript, 3, pass));
+    await until(page, (p) => window.doromoka && doromoka.shownPass === p, 30000, pass);
+    assert.equal(await page.evaluate(() => doromoka.scene), 'Game');
+    const difference = await compareCanvas(page, shot, [HUD_TEXT]);
+    assert.equal(difference.outside, 0, `pass ${pass} differs outside the text: ${JSON.stringify(difference)}`);
+    process.stdout.write(`# pass ${pass}: identical outside the HUD text; ${difference.inside} pixels of ` +
+                         `its glyph edges differ\n`);
+    assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
+    await page.close();
+  }
+});
+
+test('a tap punch on a passer-by starts its sound and shows its effect', async () => {
+  // Three seconds on the title first, so that the page's sound is ready when
+  // the round begins; the title draws no random number, so the round is the
+  // same as the recorded one.
+  const script = '180\n' + chaseScript;
+  const lines = desktopRun(script, 3, 260, true).lines;
+  const hit = lines.find((line) => line.audio.some(([call, path]) => call === 'play' && path === 'File/Sound/attack.mp3'));
+  assert.ok(hit, 'the recorded run has no punch that lands');
+  const shown = hit.pass + 2;  // the effect's third frame
+  assert.equal(lines[shown].game.punch[0], true);
+  const {shot} = desktopRun(script, 3, shown, false);
+
+  const {page} = await open(chromium.browser, server.url, query(script, 3, shown, '&realtime=1&watch=1'));
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  await hold(page, 'ShiftLeft');  // the player's first key press lets the page's sound start
+  await until(page, (p) => doromoka.shownPass === p, 30000, shown);
+  const started = await page.evaluate(() => doromoka.soundsStarted);
+  assert.ok(started.includes('File/Sound/attack.mp3'), `sounds started: ${started}`);
+  assert.equal(await page.evaluate(() => doromoka.audio.context.state), 'running');
+  const state = await page.evaluate(() => doromoka.state);
+  assert.deepEqual(state.game.punch, lines[shown].game.punch);
+  const difference = await compareCanvas(page, shot, [HUD_TEXT]);
+  assert.equal(difference.outside, 0, `the punch differs outside the text: ${JSON.stringify(difference)}`);
+  await page.close();
+});
