@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "doromoka: %s (try --help)\n", error.c_str());
         return 2;
     }
-    SelectLanguage(
+    const std::string language = SelectLanguage(
         WantedLanguages(options.language, [](const char* name) { return std::getenv(name); }),
         CatalogueFolders());
     switch (options.action) {
@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
         case PlayOptions::Action::kPlay:
             break;
     }
-    return RunPlaySession(options);
+    return RunPlaySession(options, language);
 }

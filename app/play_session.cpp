@@ -58,7 +58,7 @@ class SessionHooks : public ProgramHooks {
 
 }  // namespace
 
-int RunPlaySession(const PlayOptions& options) {
+int RunPlaySession(const PlayOptions& options, const std::string& language) {
     // Every file named on the command line is opened before the window and
     // before the data folder search, which changes the current directory.
     KeyScript script;
@@ -104,6 +104,7 @@ int RunPlaySession(const PlayOptions& options) {
     FindDataFolder();
     kit::SdlOptions kitOptions;
     kitOptions.playerControls = true;
+    kitOptions.language = language.c_str();
     kitOptions.settings = inUse;
     kitOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
     kitOptions.scale = options.scale;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/play_options.h"
 
 // The game in its window as the options ask: played by the player (and
@@ -7,4 +9,6 @@
 // state trace on request (--trace). Returns the exit status: 0 when the
 // window closes, 1 when the game cannot start, 2 when a file named on the
 // command line cannot be read or written (said in one line first).
-int RunPlaySession(const PlayOptions& options);
+// `language`: the language the game's texts are in, for the kit's own
+// screens (the pause screen).
+int RunPlaySession(const PlayOptions& options, const std::string& language);

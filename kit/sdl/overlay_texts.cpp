@@ -34,8 +34,24 @@ const OverlayTexts kEnglishOverlayTexts = {
     .muted = "Muted",
 };
 
+namespace {
+
+const OverlayTexts* inUse = &kJapaneseOverlayTexts;
+
+}  // namespace
+
+const OverlayTexts& OverlayTextsFor(const char* language) {
+    const bool english = language != nullptr && language[0] == 'e' && language[1] == 'n' &&
+                         (language[2] == '\0' || language[2] == '_');
+    return english ? kEnglishOverlayTexts : kJapaneseOverlayTexts;
+}
+
+void UseOverlayTexts(const OverlayTexts& texts) {
+    inUse = &texts;
+}
+
 const OverlayTexts& OverlayTextsInUse() {
-    return kJapaneseOverlayTexts;
+    return *inUse;
 }
 
 }  // namespace kit

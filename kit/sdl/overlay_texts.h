@@ -25,6 +25,11 @@ struct OverlayTexts {
 extern const OverlayTexts kJapaneseOverlayTexts;
 extern const OverlayTexts kEnglishOverlayTexts;
 
+// The texts for a language code ("en", "ja", ...): English for English,
+// Japanese, the game's own language, for every other.
+const OverlayTexts& OverlayTextsFor(const char* language);
+// Shows `texts` from now on (Japanese until then).
+void UseOverlayTexts(const OverlayTexts& texts);
 // The texts shown.
 const OverlayTexts& OverlayTextsInUse();
 

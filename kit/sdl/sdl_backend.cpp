@@ -12,6 +12,7 @@
 #include "kit/raster/blit.h"
 #include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
+#include "kit/sdl/overlay_texts.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
 
@@ -151,6 +152,7 @@ int SdlBackend::Init() {
     }
 
     if (options_.playerControls) {
+        UseOverlayTexts(OverlayTextsFor(options_.language));
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);

@@ -35,6 +35,9 @@ struct SdlOptions {
     PlayerSettings settings = {};
     SettingsListener* settingsListener = nullptr;
     PauseWatcher* pauseWatcher = nullptr;
+    // The language of the pause screen and the volume indicator, as a
+    // language code; nullptr or anything but English: Japanese.
+    const char* language = nullptr;
 
     // The window, when there is one. `scale`: the window is that many times
     // 640 x 480; 0 picks the largest whole multiple that fits the display.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "kit/sdl/overlay_texts.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
@@ -404,6 +405,23 @@ TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
     const kit::PixelBuffer withPad = overlay.PauseScreen(names, volume);
     EXPECT_GT(LitPixels(withPad, padColumn, panel), 200);
     overlay.Close();
+}
+
+TEST(OverlayTexts, FollowTheGamesLanguage) {
+    struct Case {
+        const char* language;
+        const kit::OverlayTexts* texts;
+    };
+    const Case cases[] = {
+        {"en", &kit::kEnglishOverlayTexts},     {"en_GB", &kit::kEnglishOverlayTexts},
+        {"ja", &kit::kJapaneseOverlayTexts},    {"fr", &kit::kJapaneseOverlayTexts},
+        {"eng", &kit::kJapaneseOverlayTexts},   {"", &kit::kJapaneseOverlayTexts},
+        {nullptr, &kit::kJapaneseOverlayTexts},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(&kit::OverlayTextsFor(c.language), c.texts) << (c.language ? c.language : "null");
+    }
+    EXPECT_STREQ(kit::kEnglishOverlayTexts.paused, "Paused");
 }
 
 TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {
