@@ -53,5 +53,5 @@ SDL_AUDIODRIVER=dummy "$work/root/usr/games/doromoka-sim" --frames 10 2> "$work/
 [ ! -s "$work/said" ] || { echo "the packaged runner complained:"; cat "$work/said"; exit 1; }
 [ -z "$(ls -A)" ] || { echo "the packaged runner wrote files"; exit 1; }
 # Unpacked anywhere, the game finds its English catalogue beside itself.
-"$work/root/usr/bin/doromoka" --lang en --help | grep -q "^Usage: doromoka" ||
+"$work/root/usr/games/doromoka" --lang en --help | grep -q "^Usage: doromoka" ||
     { echo "the packaged game does not speak English"; exit 1; }
