@@ -74,8 +74,9 @@ caption=$(xdotool getwindowname "$window")
 [ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
 # The window carries the game's own icon, the 64 x 64 hero (set as the
 # window shows, and again once its renderer is made, which under the
-# sanitizers may take seconds).
-has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)'; }
+# sanitizers may take seconds). grep reads all of xprop's output: with -q it
+# could stop early, and xprop, dying of SIGPIPE, would fail the pipe.
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep 'Icon (64 x 64)' >/dev/null; }
 for _ in $(seq 100); do has_icon && break; sleep 0.1; done
 has_icon || fail "the window has no icon of its own"
 xdotool windowfocus "$window" 2>/dev/null
