@@ -109,16 +109,21 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   const press = (index, pressed) => page.evaluate((i, p) => {
     testPad.buttons[i] = {pressed: p, value: p ? 1 : 0};
   }, index, pressed);
-  const tap = async (index) => {
+  // Holds a button until the game has answered, then lets it go and waits
+  // for two passes with it up, so that the next press is a new one: a fixed
+  // short tap could fall between two frames of a busy machine.
+  const holdUntil = async (index, predicate, what) => {
     await press(index, true);
-    await sleep(120);
+    await until(page, predicate, 10000).catch(async (error) => {
+      throw new Error(`${what}: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.scene, doromoka.paused]))} ${error}`);
+    });
     await press(index, false);
+    const released = await page.evaluate(() => doromoka.pass);
+    await until(page, (pass) => doromoka.paused || doromoka.pass > pass + 1, 10000, released);
   };
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
-  await tap(0);  // A: the south button
-  await until(page, () => doromoka.scene === 'Opening', 5000);
-  await tap(2);  // X: the west button
-  await until(page, () => doromoka.scene === 'Game', 5000);
+  await holdUntil(0, () => doromoka.scene === 'Opening', 'A did not advance the title');
+  await holdUntil(2, () => doromoka.scene === 'Game', 'X did not advance the opening');
   await press(15, true);  // d-pad right
   await until(page, () => doromoka.state.game.camera[0] > 60, 10000);
   await press(15, false);
@@ -132,14 +137,8 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   const rest = await camera(page);
   await sleep(300);
   assert.deepEqual(await camera(page), rest, 'the stick inside its dead zone still walks');
-  await tap(9);  // Start
-  await until(page, () => doromoka.paused, 5000).catch(async (error) => {
-    throw new Error(`Start did not pause: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
-  });
-  await tap(9);
-  await until(page, () => !doromoka.paused, 5000).catch(async (error) => {
-    throw new Error(`Start did not resume: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.paused]))} ${error}`);
-  });
+  await holdUntil(9, () => doromoka.paused, 'Start did not pause');
+  await holdUntil(9, () => !doromoka.paused, 'Start did not resume');
   await page.close();
 });
 
