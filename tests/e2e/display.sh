@@ -55,7 +55,8 @@ start() {
         shift
     done
     shift
-    env HOME="$work/home" SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" 2>"$work/said" &
+    env -u XDG_CONFIG_HOME HOME="$work/home" SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" \
+        2>"$work/said" &
     game_pid=$!
     window=
     for _ in $(seq 200); do
