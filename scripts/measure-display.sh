@@ -15,7 +15,10 @@
 #     that it hides any gain); and in bench/display/key_probe, the bare frame
 #     loop through each build's kit, showing a picture while Z is down.
 #
-#   scripts/measure-display.sh [BEFORE_COMMIT]   (default: the branch's merge base with main)
+#   scripts/measure-display.sh BEFORE_COMMIT
+#
+# BEFORE_COMMIT is the build to compare with, e.g. 4e41607, the last that
+# presented through the window's surface and waited before presenting.
 #
 # Builds a release build of the work tree in build/measure and one of
 # BEFORE_COMMIT in build/measure-before. Takes about ten minutes; the figures
@@ -27,7 +30,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 if [ "${1:-}" != "--inside" ]; then
-    before=${1:-$(git merge-base HEAD main)}
+    if [ $# -ne 1 ]; then
+        echo "usage: measure-display.sh BEFORE_COMMIT" >&2
+        exit 2
+    fi
+    before=$1
     echo "== building this tree and $(git rev-parse --short "$before")"
     launcher=()
     if command -v ccache >/dev/null; then
@@ -36,7 +43,9 @@ if [ "${1:-}" != "--inside" ]; then
     cmake -S . -B build/measure -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF \
         -DDOROMOKA_BENCHMARKS=ON -DDOROMOKA_ASSETGEN=OFF "${launcher[@]}" >/dev/null
     cmake --build build/measure -j2 --target doromoka bare_present key_to_screen key_probe >/dev/null
-    rm -rf build/measure-before/src
+    # Afresh each time: the extracted files carry the commit's dates, which
+    # would not look newer than objects built from another commit.
+    rm -rf build/measure-before
     mkdir -p build/measure-before/src
     git archive "$before" | tar -x -C build/measure-before/src
     cmake -S build/measure-before/src -B build/measure-before/build -DCMAKE_BUILD_TYPE=Release \
@@ -258,9 +267,12 @@ if [ "$2" = delay ]; then
     work=$(mktemp -d)
     echo
     echo "== Key-to-screen delay, ms: Z through XTEST until the 640x480 window's pixels change"
-    # The punch's flash, on the grass below the hero where the round starts.
+    # Each watches a small area, so that reading the pixels over and over
+    # does not keep the X server from the game's presents: the punch's flash
+    # on the grass below the hero where the round starts, the logo's middle
+    # on the title, the middle of the probe's picture.
     delays "game, Z punch in round" 25 to_round 40x24+80+150 "$BEFORE_GAME" "$AFTER_GAME --scale 1"
-    delays "game, Z on still title" 10 : "" "$BEFORE_GAME" "$AFTER_GAME --scale 1"
-    delays "bare loop (key_probe)" 25 : "" "$BEFORE_PROBE" "$AFTER_PROBE"
+    delays "game, Z on still title" 15 : 40x24+300+148 "$BEFORE_GAME" "$AFTER_GAME --scale 1"
+    delays "bare loop (key_probe)" 25 : 40x24+300+228 "$BEFORE_PROBE" "$AFTER_PROBE"
     rm -rf "$work"
 fi

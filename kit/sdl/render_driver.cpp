@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,22 +29,33 @@ bool OpenGlForcedToSoftware() {
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
-}  // namespace
-
-int RenderDriverIndex() {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
-        return -1;
-    }
-    if (HasGpuRenderNode("/dev/dri") && !OpenGlForcedToSoftware()) {
-        return -1;
-    }
+// The index of SDL's renderer called `name` (as SDL compares: any case), or -1.
+int DriverNamed(const char* name) {
     for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
         SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(index, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+        if (SDL_GetRenderDriverInfo(index, &info) == 0 && SDL_strcasecmp(info.name, name) == 0) {
             return index;
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int RenderDriverIndex() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked != nullptr && asked[0] != '\0') {
+        if (DriverNamed(asked) >= 0) {
+            return -1;  // SDL takes the hint's
+        }
+        // SDL would quietly go on to its own first choice.
+        std::fprintf(
+            stderr, "doromoka: SDL_RENDER_DRIVER=%s names no renderer here; choosing one\n", asked);
+    }
+    if (HasGpuRenderNode("/dev/dri") && !OpenGlForcedToSoftware()) {
+        return -1;
+    }
+    return DriverNamed("software");
 }
 
 }  // namespace kit

@@ -5,7 +5,8 @@
 // three times the CPU of SDL's software renderer, and starting it takes
 // up to a second. So without a GPU the kit asks for the software renderer.
 // SDL's own SDL_RENDER_DRIVER hint (also an environment variable) overrides
-// the choice either way.
+// the choice either way when it names a renderer SDL has; naming none, it
+// gets a line on standard error and the kit chooses as without it.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ namespace kit {
 bool HasGpuRenderNode(const std::string& folder);
 
 // The index to pass to SDL_CreateRenderer: -1 for SDL's own choice (the
-// hint's, or the first that works), or SDL's software renderer where
+// hint's, or the first that works), or SDL's software renderer's where
 // OpenGL could only run in software.
 int RenderDriverIndex();
 

@@ -89,12 +89,7 @@ bool Window::Open(const std::string& title, const PixelBuffer& back, const Windo
 bool Window::CreateRenderer(std::string* error) {
     renderer_ = SDL_CreateRenderer(window_, RenderDriverIndex(), 0);
     if (renderer_ == nullptr) {
-        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        *error = std::string("no renderer");
-        if (driver != nullptr) {
-            *error += std::string(" for SDL_RENDER_DRIVER=") + driver;
-        }
-        *error += std::string(": ") + SDL_GetError();
+        *error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
     return true;

@@ -5,7 +5,8 @@
 # and back; F10 shows whole multiples only; odd window sizes keep the
 # picture whole and undistorted; --fullscreen --pixel-perfect start that
 # way; the software and the OpenGL renderer show the same pixels. The game
-# says nothing on standard error and ends with status 0.
+# says nothing on standard error and ends with status 0. A renderer that
+# SDL_RENDER_DRIVER names but SDL has not gets one line, and the game plays.
 #
 #   display.sh GAME CLOSE_WINDOW SHOT_FOLDER
 #   (run under XVFB_SCREEN=1920x1080 XVFB_WM=openbox scripts/with-xvfb.sh)
@@ -54,7 +55,8 @@ start() {
         shift
     done
     shift
-    env HOME="$work/home" SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" 2>"$work/said" &
+    env -u XDG_CONFIG_HOME HOME="$work/home" SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" \
+        2>"$work/said" &
     game_pid=$!
     window=
     for _ in $(seq 200); do
@@ -234,3 +236,14 @@ done
 differ=$(compare -metric AE "$shots/title_software.png" "$shots/title_opengl.png" null: 2>&1)
 [ "$differ" = 0 ] || fail "the software and the OpenGL renderer differ in $differ pixels"
 echo "ok: software and OpenGL show the same title"
+
+# A renderer SDL does not have: one line, and the game plays on.
+start SDL_RENDER_DRIVER=no-such-renderer -- --scale 1
+sleep 1
+running "$game_pid" || fail "the game ended with an unknown renderer"
+said=$(cat "$work/said")
+: >"$work/said"
+finish
+[ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && grep -q "SDL_RENDER_DRIVER=no-such-renderer" <<<"$said" ||
+    fail "with an unknown renderer the game said: $said"
+echo "ok: an unknown renderer: $said"
