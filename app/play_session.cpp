@@ -16,6 +16,7 @@
 #include "app/sim/trace.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
+#include "scene/scene_mgr.h"
 
 namespace {
 
@@ -24,15 +25,24 @@ int Refuse(const std::string& message) {
     return 2;
 }
 
-// What the window's program does beside the game: record the keys it reads
-// and write the state trace. A trace that cannot be written ends the game.
-class SessionHooks : public ProgramHooks {
+// What the window's program does beside the game: record the keys it reads,
+// write the state trace, and send the player to the title when a replay has
+// ended and the player takes over. A trace that cannot be written ends the
+// game.
+class SessionHooks : public ProgramHooks, public kit::ReplayListener {
   public:
     SessionHooks(KeyRecorder& recorder, Trace* trace, std::FILE* traceFile)
         : recorder_(recorder), trace_(trace), traceFile_(traceFile) {}
 
     void AfterStartup(const SceneMgr& scenes) override { WriteTrace(0, scenes); }
     void AfterKeys(const char* keys) override { recorder_.Record(keys); }
+    void PlayerTookOver() override { toTitle_ = true; }
+    void BeforeUpdate(SceneMgr& scenes) override {
+        if (toTitle_) {
+            toTitle_ = false;
+            scenes.ChangeScene(SceneId::Start);
+        }
+    }
     bool WantsPass(int /*pass*/) override { return traceError_.empty(); }
     void AfterPass(int pass, const SceneMgr& scenes) override { WriteTrace(pass, scenes); }
 
@@ -54,6 +64,7 @@ class SessionHooks : public ProgramHooks {
     Trace* trace_;
     std::FILE* traceFile_;
     std::string traceError_;
+    bool toTitle_ = false;
 };
 
 }  // namespace
@@ -110,12 +121,14 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     kitOptions.scale = options.scale;
     kitOptions.fullscreen = inUse.fullscreen;
     kitOptions.pixelPerfect = inUse.pixelPerfect;
+    SessionHooks hooks(recorder, trace.get(), traceFile.get());
     if (!options.replayPath.empty()) {
         kitOptions.keys = &script;
+        kitOptions.replay = true;
+        kitOptions.replayListener = &hooks;
     }
     const std::unique_ptr<kit::Backend> backend = kit::MakeSdlBackend(kitOptions);
     kit::UseBackend(backend.get());
-    SessionHooks hooks(recorder, trace.get(), traceFile.get());
     const int status = RunProgram(&hooks);
     kit::UseBackend(nullptr);
     kit::SetObserver(nullptr);

@@ -37,6 +37,7 @@ bool RunPass(SceneMgr& scenes, char* keys, ProgramHooks& hooks) {
     kit::ReadKeyboard(keys);
     hooks.AfterKeys(keys);
     UpdateKeyHold(keys);
+    hooks.BeforeUpdate(scenes);
     scenes.Update();
     scenes.Draw();
     return true;

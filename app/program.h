@@ -2,7 +2,7 @@
 
 class SceneMgr;
 
-// Lets the headless runner watch the program without changing its course.
+// Lets the headless runner and the window's sessions watch the program.
 class ProgramHooks {
   public:
     virtual ~ProgramHooks() = default;
@@ -10,6 +10,10 @@ class ProgramHooks {
     virtual void AfterStartup(const SceneMgr& /*scenes*/) {}
     // The 256 key bytes the pass about to update has read.
     virtual void AfterKeys(const char* /*keys*/) {}
+    // Just before the pass updates the scenes: the one place a hook may
+    // change the program's course (a replay's end sends the player to the
+    // title).
+    virtual void BeforeUpdate(SceneMgr& /*scenes*/) {}
     // Whether pass `pass` (1, 2, ...) should run; false ends the loop.
     virtual bool WantsPass(int /*pass*/) { return true; }
     // Pass `pass` has drawn its picture.

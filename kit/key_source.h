@@ -8,6 +8,8 @@ class KeySource {
   public:
     virtual ~KeySource() = default;
     virtual void Read(char* keys) = 0;
+    // Whether it has nothing more to give: every Read from now on is all keys up.
+    virtual bool Finished() const { return false; }
 };
 
 }  // namespace kit

@@ -121,6 +121,16 @@ long long KeyScript::TotalPasses() const {
     return total;
 }
 
+bool KeyScript::Finished() const {
+    std::size_t next = run;
+    long used = passesUsed;
+    while (next < runs.size() && used >= runs[next].passes) {
+        ++next;
+        used = 0;
+    }
+    return next == runs.size();
+}
+
 void KeyScript::Read(char* keys) {
     std::memset(keys, 0, 256);
     while (run < runs.size() && passesUsed >= runs[run].passes) {

@@ -28,6 +28,8 @@ class KeyScript : public kit::KeySource {
     // One pass of the script: the keys of the current run, then none once
     // the script is used up.
     void Read(char* keys) override;
+    // Every pass of the script has been read.
+    bool Finished() const override;
 
   private:
     struct Run {

@@ -16,6 +16,11 @@ const OverlayTexts kJapaneseOverlayTexts = {
     .pad = "パッド",
     .volumeLevel = "音量 %d%%",
     .muted = "消音中",
+    .fastForward = "早送り",
+    .quitReplay = "終了",
+    .fastForwarding = "早送り ×4",
+    .replayEnded = "再生はここまで",
+    .replayTakeOver = "%s：タイトルから遊ぶ　Q：終了",
 };
 
 const OverlayTexts kEnglishOverlayTexts = {
@@ -32,6 +37,11 @@ const OverlayTexts kEnglishOverlayTexts = {
     .pad = "Pad",
     .volumeLevel = "Volume %d%%",
     .muted = "Muted",
+    .fastForward = "Fast forward",
+    .quitReplay = "Quit",
+    .fastForwarding = "Fast forward ×4",
+    .replayEnded = "End of the replay",
+    .replayTakeOver = "%s: play from the title    Q: quit",
 };
 
 namespace {

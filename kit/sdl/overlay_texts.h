@@ -1,6 +1,6 @@
-// Every text the window shows over the game's picture (the pause screen and
-// the volume indicator), in one place, in Japanese like the game's own
-// texts and in English beside them.
+// Every text the window shows over the game's picture (the pause screen, the
+// volume indicator and the replay's notices), in one place, in Japanese like
+// the game's own texts and in English beside them.
 #pragma once
 
 namespace kit {
@@ -20,6 +20,12 @@ struct OverlayTexts {
     const char* pad;          // heading of the pad's column
     const char* volumeLevel;  // printf format of the level, in percent
     const char* muted;
+    // Watching a replay.
+    const char* fastForward;     // the pause screen's line for F
+    const char* quitReplay;      // the pause screen's line for Q, which quits at any time
+    const char* fastForwarding;  // the label shown while it runs four times as fast
+    const char* replayEnded;     // the notice when the script is used up
+    const char* replayTakeOver;  // printf format of its keys; %s: the key in Z's place
 };
 
 extern const OverlayTexts kJapaneseOverlayTexts;

@@ -123,6 +123,7 @@ ControlNames PlayerComforts::Names() const {
     names.punchKey = KeyLabelAt(SDL_SCANCODE_Z, "Z");
     names.pad = pads_.Count() > 0;
     names.padButtons = ButtonNamesOf(pads_.FirstType());
+    names.replay = replay_;
     return names;
 }
 

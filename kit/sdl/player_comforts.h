@@ -59,6 +59,13 @@ class PlayerComforts : public EventListener {
     // keeps presses made during a pause from reaching it.
     void MergeKeys(char* keys);
 
+    // A replay is watched (the pause screen lists the viewing's keys), or
+    // no longer.
+    void SetReplay(bool replay) { replay_ = replay; }
+    // The player takes over from a replay's script: keys held now stay up
+    // for the game until they are let go, as after a pause.
+    void TakeOver() { keys_.Resumed(); }
+
     bool Paused() const { return paused_; }
     int PadCount() const { return pads_.Count(); }
     const PlayerSettings& Settings() const { return settings_; }
@@ -79,6 +86,7 @@ class PlayerComforts : public EventListener {
     bool pauseWanted_ = false;
     bool paused_ = false;
     bool quit_ = false;
+    bool replay_ = false;
     std::int64_t indicatorUntil_ = 0;
 
     Gamepads pads_;

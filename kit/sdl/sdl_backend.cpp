@@ -156,6 +156,11 @@ int SdlBackend::Init() {
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);
+        if (options_.replay) {
+            viewer_ =
+                std::make_unique<ReplayViewer>(kWidth, kHeight, soundOpen, options_.pauseWatcher);
+            comforts_->SetReplay(true);
+        }
     }
 
     target_ = kBackBuffer;
@@ -176,6 +181,7 @@ void SdlBackend::End() {
     target_ = kBackBuffer;
     images_.clear();
     scratch_ = PixelBuffer();
+    viewer_.reset();
     comforts_.reset();
     sounds_.Close();
     text_.Close();
@@ -192,14 +198,14 @@ void SdlBackend::End() {
 
 void SdlBackend::PollEvents() {
     // Offscreen the player's comforts (in tests) still have events to read.
-    if (!videoStarted_ && !comforts_) {
+    if (!videoStarted_ && !comforts_ && !viewer_) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         DispatchEvent(event);
     }
-    if (comforts_ && comforts_->QuitWanted()) {
+    if ((comforts_ && comforts_->QuitWanted()) || (viewer_ && viewer_->QuitWanted())) {
         closed_ = true;
     }
 }
@@ -209,6 +215,9 @@ void SdlBackend::PollEvents() {
 // comforts see every event (a key they do not use is still theirs to track
 // across a pause).
 void SdlBackend::DispatchEvent(const SDL_Event& event) {
+    if (viewer_) {
+        viewer_->OnEvent(event);
+    }
     if (comforts_) {
         comforts_->OnEvent(event);
     }
@@ -228,7 +237,12 @@ int SdlBackend::PresentFrame() {
     if (!initialised_) {
         return 1;
     }
-    if (options_.offscreen) {
+    bool shown = true;
+    if (viewer_) {  // fast-forwarding shows one picture in four
+        shown = viewer_->PassShown();
+        viewer_->NextPass();
+    }
+    if (options_.offscreen || !shown) {
         return 0;
     }
     // The picture was drawn by the pass that ends with this call: it is
@@ -237,7 +251,7 @@ int SdlBackend::PresentFrame() {
     // its picture reaches the screen when it ends, as this one's did.
     // Waiting first and showing after would hold every finished picture
     // back for the rest of its frame: a whole frame more from key to screen.
-    window_.Present(comforts_ ? comforts_->Shown(back_) : back_);
+    window_.Present(Shown());
     pacer_.AfterPresent();
     if (window_.Vsync() && !pacer_.FollowsVsync()) {
         window_.StopVsync();  // the display does not hold the presents
@@ -258,7 +272,42 @@ int SdlBackend::PumpMessages() {
             pacer_.Reset();  // the next frame counts from now, not from before the pause
         }
     }
+    if (viewer_ && !closed_ && options_.keys != nullptr && options_.keys->Finished()) {
+        HoldAtEndOfReplay();
+    }
     return closed_ ? 1 : 0;
+}
+
+const PixelBuffer& SdlBackend::Shown() {
+    const PixelBuffer& picture = viewer_ ? viewer_->Shown(back_) : back_;
+    return comforts_ ? comforts_->Shown(picture) : picture;
+}
+
+void SdlBackend::HoldAtEndOfReplay() {
+    const bool tookOver = viewer_->HoldAtEnd(
+        back_,
+        [this](const PixelBuffer& picture) {
+            window_.Present(comforts_ ? comforts_->Shown(picture) : picture);
+        },
+        [this] {
+            PollEvents();
+            return !closed_;
+        });
+    pacer_.Reset();
+    if (!tookOver) {
+        return;
+    }
+    // From now on the keyboard and the pads play the game.
+    viewer_.reset();
+    options_.keys = nullptr;
+    options_.replay = false;
+    if (comforts_) {
+        comforts_->SetReplay(false);
+        comforts_->TakeOver();
+    }
+    if (options_.replayListener != nullptr) {
+        options_.replayListener->PlayerTookOver();
+    }
 }
 
 int SdlBackend::Wait(int milliseconds) {
@@ -288,7 +337,9 @@ int SdlBackend::ReadKeyboard(char* keys) {
     } else {
         std::memset(keys, 0, 256);
     }
-    if (comforts_) {
+    // A replay's script is played as it stands: no pad joins in, and a
+    // pause changes none of its keys.
+    if (comforts_ && !options_.replay) {
         comforts_->MergeKeys(keys);
     }
     return 0;
@@ -459,6 +510,11 @@ int SdlBackend::LoadSound(const char* path, int voices) {
 int SdlBackend::PlaySound(int handle, int type, int) {
     if (!sounds_.Has(handle)) {
         return -1;
+    }
+    // A replay fast-forwarding plays no sound of a pass whose picture is
+    // not shown; music (looping) always starts.
+    if (viewer_ && !viewer_->PassShown() && type != kPlayLoop) {
+        return 0;
     }
     // Every play starts from the beginning; type 3 loops, anything else plays once.
     sounds_.Play(handle, type == kPlayLoop);

@@ -18,6 +18,13 @@ class PauseWatcher {
     virtual void WhilePaused(int tick) = 0;
 };
 
+// Told when the player takes the game over at the end of a replay.
+class ReplayListener {
+  public:
+    virtual ~ReplayListener() = default;
+    virtual void PlayerTookOver() = 0;
+};
+
 struct SdlOptions {
     // No window, no sound device, no real time: PresentFrame and Wait return
     // at once. Sounds still load (and are checked) but play nowhere.
@@ -46,6 +53,12 @@ struct SdlOptions {
     bool fullscreen = false;
     // Scales the picture by whole multiples only (F10 toggles it).
     bool pixelPerfect = false;
+    // Watching a replay (with `keys` the script and `playerControls`): the
+    // keyboard steers the viewing (kit/sdl/replay_viewer.h), not the game.
+    // When the script is used up and the player takes over, the keys come
+    // from the keyboard and `replayListener` is told.
+    bool replay = false;
+    ReplayListener* replayListener = nullptr;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);

@@ -11,6 +11,7 @@
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/player_comforts.h"
+#include "kit/sdl/replay_viewer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
 #include "kit/sdl/text_renderer.h"
@@ -33,6 +34,9 @@ class SdlBackend : public Backend {
     Window& GameWindow() { return window_; }
     // Gamepads, pause and volume; nullptr unless SdlOptions::playerControls.
     PlayerComforts* Comforts() { return comforts_.get(); }
+    // The replay's viewing controls; nullptr unless SdlOptions::replay, and
+    // once the player has taken over.
+    ReplayViewer* Viewer() { return viewer_.get(); }
     WindowKeys& GameWindowKeys() { return windowKeys_; }
     PixelBuffer& BackBuffer() { return back_; }
     // The surface behind a handle, nullptr for anything else.
@@ -85,6 +89,11 @@ class SdlBackend : public Backend {
                             const Rect& rect);
     PixelBuffer& TargetPixels();
     void PollEvents();
+    // The picture the window shows for the back buffer.
+    const PixelBuffer& Shown();
+    // At the end of a replay's script: holds the last picture until the
+    // player takes over or quits.
+    void HoldAtEndOfReplay();
     void DispatchEvent(const SDL_Event& event);
     int NewHandle() { return nextHandle_++; }
     // The picture at `path`, or nullptr after one line on standard error.
@@ -108,6 +117,7 @@ class SdlBackend : public Backend {
     SoundBank sounds_;
     TextRenderer text_;
     std::unique_ptr<PlayerComforts> comforts_;
+    std::unique_ptr<ReplayViewer> viewer_;
 
     // Handles count up across Init/End, so a stale handle never names
     // something loaded later.

@@ -43,4 +43,15 @@ void ResumeAllSound() {
     Mix_ResumeMusic();
 }
 
+void StopAllSound() {
+    // Unpaused first, under the audio lock, so that no channel is left both
+    // stopped and marked paused (the next sound on it would stay silent).
+    SDL_LockAudio();
+    Mix_Resume(-1);
+    Mix_HaltChannel(-1);
+    Mix_ResumeMusic();
+    Mix_HaltMusic();
+    SDL_UnlockAudio();
+}
+
 }  // namespace kit

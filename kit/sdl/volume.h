@@ -27,5 +27,7 @@ class MasterVolume {
 // audio device must be open.
 void PauseAllSound();
 void ResumeAllSound();
+// Stops every sound, paused or playing, for good.
+void StopAllSound();
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "kit/player_settings.h"
 #include "kit/raster/blit.h"
@@ -18,6 +19,7 @@ constexpr std::uint32_t kYellow = 0xFFE080;
 constexpr int kHeadingSize = 48;
 constexpr int kLineSize = 20;
 constexpr int kColumnHeadingSize = 16;
+constexpr int kNoticeSize = 28;
 constexpr int kLineHeight = 34;
 constexpr int kActionX = 70;
 constexpr int kKeyX = 260;
@@ -99,7 +101,7 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
         const char* key;
         const char* padButton;
     };
-    const Line lines[] = {
+    const Line playLines[] = {
         {texts.walk, texts.arrowKeys, texts.padWalk},
         {texts.punch, names.punchKey.c_str(), punchPad},
         {texts.pauseResume, "Esc", pad.start},
@@ -107,10 +109,20 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
         {texts.volume, "-・+", volumePad},
         {texts.mute, "M", ""},
     };
+    // A replay's keys steer the viewing; the hero is not the player's.
+    const Line replayLines[] = {
+        {texts.fastForward, "F", ""},
+        {texts.pauseResume, "Esc", pad.start},
+        {texts.quitReplay, "Q", pad.back},
+        {texts.volume, "-・+", volumePad},
+        {texts.mute, "M", ""},
+    };
+    const std::span<const Line> lines =
+        names.replay ? std::span<const Line>(replayLines) : std::span<const Line>(playLines);
     int y = 160;
     const int panelX = kActionX - kPanelMargin;
     Shade(shown_, Rect{panelX, y - 44, shown_.width - 2 * panelX,
-                       44 + kLineHeight * static_cast<int>(std::size(lines)) + 10});
+                       44 + kLineHeight * static_cast<int>(lines.size()) + 10});
     Text(kKeyX, y - 32, kColumnHeadingSize, texts.keyboard, kGrey);
     if (names.pad) {
         Text(kPadX, y - 32, kColumnHeadingSize, texts.pad, kGrey);
@@ -151,6 +163,34 @@ const PixelBuffer& WindowOverlay::WithIndicator(const PixelBuffer& picture,
                                                 const MasterVolume& volume) {
     shown_.pixels = picture.pixels;
     DrawIndicator(volume);
+    return shown_;
+}
+
+const PixelBuffer& WindowOverlay::WithFastForward(const PixelBuffer& picture) {
+    shown_.pixels = picture.pixels;
+    const char* label = OverlayTextsInUse().fastForwarding;
+    text_.SetSize(kLineSize);
+    const int width = text_.Measure(label).inkRight;
+    const Rect panel{12, shown_.height - 48, width + 24, 36};
+    Shade(shown_, panel);
+    Text(panel.x + 12, panel.y + 8, kLineSize, label, kYellow);
+    return shown_;
+}
+
+const PixelBuffer& WindowOverlay::EndOfReplay(const PixelBuffer& last, const char* takeOverKey) {
+    shown_.pixels = last.pixels;
+    const OverlayTexts& texts = OverlayTextsInUse();
+    char keys[128];
+    std::snprintf(keys, sizeof keys, texts.replayTakeOver, takeOverKey);
+    const Rect& panel = kEndNoticeArea;
+    Shade(shown_, panel);
+    // Each line centred in the panel.
+    const auto centred = [&](int y, int size, const char* text, std::uint32_t rgb) {
+        text_.SetSize(size);
+        Text(panel.x + (panel.w - text_.Measure(text).inkRight) / 2, y, size, text, rgb);
+    };
+    centred(panel.y + 8, kNoticeSize, texts.replayEnded, kWhite);
+    centred(panel.y + 50, kLineSize, keys, kYellow);
     return shown_;
 }
 

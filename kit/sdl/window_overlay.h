@@ -1,6 +1,7 @@
 // What the window shows over the game's picture, never drawn into the back
 // buffer (which screenshots and tests read): the pause screen, the last
-// picture dimmed under the controls, and the volume indicator.
+// picture dimmed under the controls, the volume indicator, and a replay's
+// fast-forward label and end notice.
 #pragma once
 
 #include <string>
@@ -17,10 +18,15 @@ struct ControlNames {
     std::string punchKey;  // the key in Z's place, as the player's layout reads it
     bool pad = false;      // whether a pad is plugged in
     PadButtonNames padButtons = ButtonNamesOf(SDL_CONTROLLER_TYPE_UNKNOWN);
+    bool replay = false;  // a replay is watched: the keys steer the viewing
 };
 
 class WindowOverlay {
   public:
+    // Where the end of a replay's notice is drawn; the rest of the picture
+    // is the game's.
+    static constexpr Rect kEndNoticeArea{40, 330, 560, 84};
+
     // Its pictures are as large as `width` x `height`.
     void Open(int width, int height);
     void Close();
@@ -31,6 +37,13 @@ class WindowOverlay {
     const PixelBuffer& PauseScreen(const ControlNames& names, const MasterVolume& volume);
     // `picture` with the volume indicator over it.
     const PixelBuffer& WithIndicator(const PixelBuffer& picture, const MasterVolume& volume);
+    // `picture` with the fast-forward label in its bottom left corner (the
+    // game's own texts are at the top).
+    const PixelBuffer& WithFastForward(const PixelBuffer& picture);
+    // `last` with the notice that the replay has ended below the middle
+    // (inside kEndNoticeArea), and the keys that go on from there
+    // (`takeOverKey`: the key in Z's place).
+    const PixelBuffer& EndOfReplay(const PixelBuffer& last, const char* takeOverKey);
 
   private:
     void DrawControls(const ControlNames& names);

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # A session played in the real window with real key events and recorded
 # replays exactly: doromoka-sim, given the recording alone, writes the very
-# trace the window's game wrote, pass for pass. A recording cut by SIGKILL in
-# the middle of a round is still a valid key script whose replay matches the
-# passes it holds. Refusals: an existing file, an unwritable path, a script
-# that does not parse.
+# trace the window's game wrote, pass for pass. Watched again in the window
+# (--replay), it ends on the very picture doromoka-sim draws for its last
+# pass, holds it, and Z gives the game to the player at the title. F runs a
+# replay faster, Q quits it. A recording cut by SIGKILL in the middle of a
+# round is still a valid key script whose replay matches the passes it
+# holds. Refusals: an existing file, an unwritable path, a script that does
+# not parse.
 #
-#   record_and_replay.sh GAME SIM CLOSE_WINDOW   (run under scripts/with-xvfb.sh)
+#   record_and_replay.sh GAME SIM CLOSE_WINDOW SHOT_FOLDER
+#   (run under scripts/with-xvfb.sh)
 set -uo pipefail
 game=$1
 sim=$2
 close_window=$3
+shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(cd "$here/../.." && pwd)
+source "$here/pixels.sh"
+rm -rf "$shots"
+mkdir -p "$shots"
 
 work=$(mktemp -d)
 game_pid=
@@ -46,8 +54,11 @@ press() {
 }
 # start NAME: the game, recording into NAME.keys and tracing into NAME.trace.
 start() {
-    HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --record "$1.keys" --trace "$1.trace" \
-        2>"$work/said" &
+    open_window --record "$1.keys" --trace "$1.trace"
+}
+# open_window OPTION...: the game with these options, and its window.
+open_window() {
+    HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" "$@" 2>"$work/said" &
     game_pid=$!
     window=
     for _ in $(seq 300); do
@@ -101,6 +112,71 @@ grep -q '^# seed: [0-9]*$' session.keys || fail "the recording has no seed line"
 grep -q ' Z' session.keys && grep -q 'RIGHT' session.keys || fail "the recording lacks the keys played"
 replays session
 echo "a session of $(($(wc -l <session.trace) - 1)) passes replays exactly"
+
+# Watched in the window: the same trace, then the last picture holds with a
+# notice over it; outside the notice it is the runner's picture of that pass.
+passes=$(($(wc -l <session.trace) - 1))
+open_window --replay session.keys --trace watched.trace --scale 1 --no-settings
+for _ in $(seq 300); do
+    [ "$(wc -l <watched.trace)" -gt "$passes" ] && break
+    sleep 0.1
+done
+sleep 1
+[ "$(wc -l <watched.trace)" -eq $((passes + 1)) ] ||
+    fail "the replay did not stop at its last pass: $(wc -l <watched.trace) lines traced"
+cmp -s session.trace watched.trace || fail "the watched replay traced other states than the game"
+import -window "$window" "$shots/replay_end.png" || fail "cannot take the replay's last picture"
+"$sim" --keys session.keys --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
+    fail "doromoka-sim could not draw pass $passes"
+# kit::WindowOverlay::kEndNoticeArea, blacked out in both.
+notice=(-fill black -draw "rectangle 40,330 599,413")
+convert "$shots/replay_end.png" "${notice[@]}" "$work/window_outside.png"
+convert "$shots/runner_end.png" "${notice[@]}" "$work/runner_outside.png"
+differ=$(compare -metric AE "$work/window_outside.png" "$work/runner_outside.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "the replay's last picture differs from the runner's in $differ pixels"
+[ "$(count_changed "$shots/replay_end.png" "$shots/runner_end.png")" -gt 5000 ] ||
+    fail "the replay's end shows no notice"
+echo "the replay ends on the runner's picture of pass $passes, with a notice"
+# Z: the title, and the player's keys play it.
+press z
+await_scene watched.trace Start
+sleep 0.3
+press z
+await_scene watched.trace Opening
+"$close_window" "$window" || fail "could not ask the window to close"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the replay ended with status $status"
+echo "Z after the replay's end gives the game to the player"
+
+# F: four passes per picture; the trace runs at least twice as fast (not
+# four times: a slow machine may draw fewer). Q quits at once.
+open_window --replay "$data/tests/replays/whole_round_standing_still.keys" \
+    --trace fast.trace --scale 1 --no-settings
+await_scene fast.trace Game
+count_passes() { wc -l <fast.trace; }
+a=$(count_passes)
+sleep 2
+b=$(count_passes)
+press f
+sleep 0.5
+c=$(count_passes)
+sleep 2
+d=$(count_passes)
+[ $((d - c)) -ge $((2 * (b - a))) ] ||
+    fail "fast-forward ran $((d - c)) passes in 2 s, against $((b - a)) at the normal speed"
+echo "in 2 s: $((b - a)) passes at the normal speed, $((d - c)) fast-forwarding"
+press q
+for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "Q did not end the replay"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "Q ended the replay with status $status"
 
 # Killed in the middle of a round: every finished run is in the file.
 start killed

@@ -20,8 +20,10 @@ TEST(KeyScript, ReadsRunsOfPassesAndThenNoKeys) {
     std::string error;
     ASSERT_TRUE(script.Parse("# a comment\n\n2\n1 Z\r\n  2\tz Right  \n", error)) << error;
     std::vector<std::vector<int>> seen;
+    std::vector<bool> finished;
     char keys[256];
     for (int pass = 0; pass < 6; ++pass) {
+        finished.push_back(script.Finished());
         script.Read(keys);
         std::vector<int> down;
         for (int k = 0; k < 256; ++k) {
@@ -35,6 +37,12 @@ TEST(KeyScript, ReadsRunsOfPassesAndThenNoKeys) {
     const std::vector<int> z = {key::Z};
     const std::vector<int> zRight = {key::Z, key::Right};
     EXPECT_EQ(seen, (std::vector<std::vector<int>>{none, none, z, zRight, zRight, none}));
+    // Finished once the fifth pass, the last of the script, has been read.
+    EXPECT_EQ(finished, (std::vector<bool>{false, false, false, false, false, true}));
+
+    KeyScript empty;
+    ASSERT_TRUE(empty.Parse("# seed: 3\n", error)) << error;
+    EXPECT_TRUE(empty.Finished());
 }
 
 TEST(KeyScript, RejectsAnythingElseNamingTheLine) {
