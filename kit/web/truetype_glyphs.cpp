@@ -45,7 +45,7 @@ bool TrueTypeGlyphs::Open(const std::string& path, std::string* error) {
     return true;
 }
 
-bool TrueTypeGlyphs::Provides(char32_t codePoint) const {
+bool TrueTypeGlyphs::Provides(int /*size*/, char32_t codePoint) {
     return open_ && stbtt_FindGlyphIndex(info_, static_cast<int>(codePoint)) != 0;
 }
 

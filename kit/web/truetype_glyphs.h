@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/web/glyph_source.h"
+#include "kit/raster/glyph_source.h"
 
 struct stbtt_fontinfo;
 
@@ -21,7 +21,7 @@ class TrueTypeGlyphs : public GlyphSource {
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return open_; }
 
-    bool Provides(char32_t codePoint) const override;
+    bool Provides(int size, char32_t codePoint) override;
     bool Render(int size, char32_t codePoint, GlyphImage& glyph) override;
 
   private:

@@ -9,7 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/raster/canvas.h"
-#include "kit/web/glyph_cache.h"
+#include "kit/raster/glyph_cache.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/png_files.h"
 #include "kit/web/truetype_glyphs.h"

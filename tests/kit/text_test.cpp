@@ -95,7 +95,7 @@ TEST_F(TextTest, TheBrushFaceStandsInForTheMissingWindowsFace) {
 TEST_F(TextTest, EveryCharacterOfTheGameHasAGlyph) {
     for (const char* text : kGameTexts) {
         for (const char* p = text; *p != '\0';) {
-            const char32_t cp = kit::NextCodePoint(p);
+            const char32_t cp = kit::NextUtf8CodePoint(p);
             EXPECT_TRUE(sdl_->Text().Provides(cp))
                 << text << " U+" << std::hex << static_cast<std::uint32_t>(cp);
         }

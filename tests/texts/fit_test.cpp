@@ -120,7 +120,7 @@ class TextsFit : public ::testing::TestWithParam<std::string> {
                 << '"' << drawn.text << "\" at x " << drawn.x << ", " << drawn.size << " px";
             EXPECT_GT(extent.inkRight, 0) << '"' << drawn.text << "\" shows no ink";
             for (const char* p = drawn.text.c_str(); *p != '\0';) {
-                const char32_t cp = kit::NextCodePoint(p);
+                const char32_t cp = kit::NextUtf8CodePoint(p);
                 EXPECT_TRUE(renderer.Provides(cp))
                     << '"' << drawn.text << "\": no glyph for U+" << std::hex << +cp;
             }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/raster/glyph_cache.h"
 #include "kit/sdl/picture_io.h"
-#include "kit/web/glyph_cache.h"
 #include "kit/web/png_files.h"
 #include "kit/web/truetype_glyphs.h"
 
@@ -163,12 +163,12 @@ TEST_F(WebText, EveryCharacterOfTheGameHasAGlyph) {
     const std::vector<char32_t> characters = CharactersOfTheGame();
     EXPECT_GT(characters.size(), 100u);
     for (const char32_t cp : characters) {
-        EXPECT_TRUE(font_.Provides(cp)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+        EXPECT_TRUE(font_.Provides(20, cp)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
     for (char32_t cp = 0x20; cp < 0x7F; ++cp) {
-        EXPECT_TRUE(font_.Provides(cp)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+        EXPECT_TRUE(font_.Provides(20, cp)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
-    EXPECT_TRUE(font_.Provides(U'\u3000'));  // the full-width space spaces the crawl
+    EXPECT_TRUE(font_.Provides(20, U'\u3000'));  // the full-width space spaces the crawl
 }
 
 TEST_F(WebText, AKanjiIsAFullEmWideAndDrawnWithinTheLine) {
@@ -201,7 +201,7 @@ TEST_F(WebText, DrawsInItsColourAtItsPlaceOnly) {
         }
     }
     EXPECT_GT(red, 10);
-    EXPECT_EQ(cache_.Width("円円"), 40);
+    EXPECT_EQ(cache_.Measure("円円").advance, 40);
 }
 
 TEST_F(WebText, ControlCharactersAndSizesOutOfRangeDrawNothing) {

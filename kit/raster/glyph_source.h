@@ -1,6 +1,7 @@
-// Where the web backend's glyphs come from, behind the glyph cache: any
-// rasteriser that turns a character at a size into an alpha picture placed
-// on the line.
+// Where the glyph cache's glyphs come from: any rasteriser that turns a
+// character at a size into an alpha picture placed on the line (FreeType
+// through the desktop's font chain, glyphs baked from it for the web page,
+// or stb_truetype).
 #pragma once
 
 #include "kit/raster/pixel_buffer.h"
@@ -18,10 +19,10 @@ struct GlyphImage {
 class GlyphSource {
   public:
     virtual ~GlyphSource() = default;
-    // Whether the font has a glyph for `codePoint`.
-    virtual bool Provides(char32_t codePoint) const = 0;
+    // Whether it has a glyph for `codePoint` at `size` pixels to the em.
+    virtual bool Provides(int size, char32_t codePoint) = 0;
     // Draws `codePoint` at `size` pixels to the em into `glyph`; false when
-    // the font has no glyph for it.
+    // it has no glyph for it.
     virtual bool Render(int size, char32_t codePoint, GlyphImage& glyph) = 0;
 };
 

@@ -1,18 +1,15 @@
-// The web backend's text: UTF-8 strings drawn glyph by glyph from a glyph
-// source, each (size, character) rasterised once and kept, so that drawing
-// a text whose glyphs were drawn before allocates nothing.
-//
-// Where each glyph goes is decided in one place, Advance(): the spacing
-// rules the desktop's text renderer applies to the stand-in face (narrower
-// kana and punctuation) belong there.
+// Text: UTF-8 strings drawn glyph by glyph from a glyph source, each
+// (size, character) rasterised once and kept, so that drawing a text whose
+// glyphs were drawn before allocates nothing. Every backend draws its text
+// through it; only where the glyphs come from differs.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 
 #include "kit/raster/blit.h"
+#include "kit/raster/glyph_source.h"
 #include "kit/raster/pixel_buffer.h"
-#include "kit/web/glyph_source.h"
 
 namespace kit {
 
@@ -24,6 +21,7 @@ class GlyphCache {
     // `source` (not owned) must outlive the cache; nullptr draws nothing.
     explicit GlyphCache(GlyphSource* source = nullptr) : source_(source) {}
 
+    // Draws from `source` from now on, forgetting every glyph.
     void SetSource(GlyphSource* source);
     void SetSize(int pixels) { size_ = pixels; }
     int Size() const { return size_; }
@@ -31,8 +29,14 @@ class GlyphCache {
     // Draws `text` with its top-left corner at (x, y) in colour `rgb`.
     void Draw(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb, PixelOp op,
               int amount);
-    // How wide `text` is drawn at the current size.
-    int Width(const char* text);
+
+    // How far `text` reaches at the current size, in pixels from where it
+    // starts: the pen's advance, and the right edge of its ink.
+    struct Extent {
+        int advance = 0;
+        int inkRight = 0;
+    };
+    Extent Measure(const char* text);
 
     // Forgets every glyph.
     void Clear() { glyphs_.clear(); }
@@ -43,9 +47,8 @@ class GlyphCache {
         AlphaRuns runs;
     };
 
+    bool Drawable() const { return source_ != nullptr && size_ > 0 && size_ <= kMaxFontSize; }
     const Glyph& GlyphFor(int size, char32_t codePoint);
-    // How far the pen moves after `glyph`.
-    static int Advance(const Glyph& glyph) { return glyph.image.advance; }
 
     GlyphSource* source_;
     int size_ = 16;

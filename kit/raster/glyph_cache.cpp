@@ -1,4 +1,6 @@
-#include "kit/web/glyph_cache.h"
+#include "kit/raster/glyph_cache.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -54,7 +56,7 @@ const GlyphCache::Glyph& GlyphCache::GlyphFor(int size, char32_t codePoint) {
 
 void GlyphCache::Draw(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
                       PixelOp op, int amount) {
-    if (source_ == nullptr || size_ <= 0 || size_ > kMaxFontSize || text == nullptr) {
+    if (!Drawable() || text == nullptr) {
         return;
     }
     int penX = x;
@@ -69,22 +71,28 @@ void GlyphCache::Draw(PixelBuffer& dst, int x, int y, const char* text, std::uin
             BlitTinted(dst, image.pixels, glyph.runs, penX + image.offsetX, y + image.offsetY, rgb,
                        op, amount);
         }
-        penX += Advance(glyph);
+        penX += image.advance;
     }
 }
 
-int GlyphCache::Width(const char* text) {
-    if (source_ == nullptr || size_ <= 0 || size_ > kMaxFontSize || text == nullptr) {
-        return 0;
+GlyphCache::Extent GlyphCache::Measure(const char* text) {
+    Extent extent;
+    if (!Drawable() || text == nullptr) {
+        return extent;
     }
-    int width = 0;
     for (const char* p = text; *p != '\0';) {
         const char32_t cp = NextUtf8CodePoint(p);
-        if (cp >= 0x20) {
-            width += Advance(GlyphFor(size_, cp));
+        if (cp < 0x20) {
+            continue;
         }
+        const Glyph& glyph = GlyphFor(size_, cp);
+        for (const AlphaRun& run : glyph.runs.runs) {
+            extent.inkRight =
+                std::max(extent.inkRight, extent.advance + glyph.image.offsetX + run.end);
+        }
+        extent.advance += glyph.image.advance;
     }
-    return width;
+    return extent;
 }
 
 }  // namespace kit
