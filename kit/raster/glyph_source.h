@@ -26,4 +26,20 @@ class GlyphSource {
     virtual bool Render(int size, char32_t codePoint, GlyphImage& glyph) = 0;
 };
 
+// Each glyph from the first of two sources that has it (neither owned).
+class GlyphSourcePair : public GlyphSource {
+  public:
+    GlyphSourcePair(GlyphSource& first, GlyphSource& second) : first_(first), second_(second) {}
+    bool Provides(int size, char32_t codePoint) override {
+        return first_.Provides(size, codePoint) || second_.Provides(size, codePoint);
+    }
+    bool Render(int size, char32_t codePoint, GlyphImage& glyph) override {
+        return first_.Render(size, codePoint, glyph) || second_.Render(size, codePoint, glyph);
+    }
+
+  private:
+    GlyphSource& first_;
+    GlyphSource& second_;
+};
+
 }  // namespace kit

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Packs the game's File/ folder and the font into one file beside the page.
+"""Packs the game's File/ folder, the glyphs and the font into one file
+beside the page.
 
-    pack_files.py SOURCE_ROOT FONT OUT_DIR
+    pack_files.py SOURCE_ROOT GLYPHS FONT OUT_DIR
 
 Writes OUT_DIR/files.pack, the files one after another, and
 OUT_DIR/files.json, where each lies in it:
     {"pack": "files.pack", "files": [[path, offset, size], ...]}
 The page fetches both and puts every file into its file system, under the
-same path, before the game starts. The font goes in as font/brush.ttf.
+same path, before the game starts. The glyphs go in as font/glyphs.pack,
+the font as font/brush.ttf.
 """
 import json
 import os
@@ -15,15 +17,16 @@ import sys
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: pack_files.py SOURCE_ROOT FONT OUT_DIR")
-    root, font, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    if len(sys.argv) != 5:
+        sys.exit("usage: pack_files.py SOURCE_ROOT GLYPHS FONT OUT_DIR")
+    root, glyphs, font, out = sys.argv[1:5]
     sources = []
     for folder, _, names in os.walk(os.path.join(root, "File")):
         for name in names:
             path = os.path.join(folder, name)
             sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
     sources.sort()
+    sources.append(("font/glyphs.pack", glyphs))
     sources.append(("font/brush.ttf", font))
     listing = []
     offset = 0

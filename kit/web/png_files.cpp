@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "kit/web/file_bytes.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -22,31 +24,10 @@
 namespace kit {
 namespace {
 
-// Larger files or pictures are refused rather than read: no picture of the
-// game comes near, and a broken header must not make us allocate gigabytes.
-constexpr long kMaxFileBytes = 64L << 20;
+// Larger pictures are refused rather than decoded: no picture of the game
+// comes near, and a broken header must not make us allocate gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-bool ReadFile(const char* path, std::vector<unsigned char>& bytes, std::string* error) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok) {
-        *error = size > kMaxFileBytes ? "file too large" : "cannot read the file";
-    }
-    return ok;
-}
 
 std::uint32_t ReadBigEndian(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -100,7 +81,7 @@ bool CheckChunks(std::vector<unsigned char>& bytes, std::string* error) {
 
 std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
     std::vector<unsigned char> bytes;
-    if (!ReadFile(path, bytes, error)) {
+    if (!ReadFileBytes(path, bytes, error)) {
         return nullptr;
     }
     if (bytes.empty()) {

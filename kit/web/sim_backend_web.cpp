@@ -8,6 +8,7 @@ std::unique_ptr<kit::Backend> MakeSimBackend(kit::KeySource* keys) {
     options.page = false;
     options.keys = keys;
     options.realTime = false;
+    options.glyphPackPath = DOROMOKA_WEB_GLYPHS;
     options.fontPath = DOROMOKA_WEB_FONT;
     return kit::MakeWebBackend(options);
 }

@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/raster/canvas.h"
 #include "kit/raster/glyph_cache.h"
+#include "kit/raster/glyph_pack.h"
+#include "kit/web/file_bytes.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/png_files.h"
 #include "kit/web/truetype_glyphs.h"
@@ -78,7 +81,9 @@ class WebBackend : public Backend {
     WebOptions options_;
     Canvas canvas_;
     WebSounds sounds_;
+    PackedGlyphs baked_;
     TrueTypeGlyphs font_;
+    GlyphSourcePair bakedThenFont_{baked_, font_};
     GlyphCache text_;
     bool fontTried_ = false;
     std::vector<std::uint8_t> rgba_;  // the back buffer as the canvas takes it
@@ -256,14 +261,29 @@ int WebBackend::DeleteSound(int handle) {
     return 0;
 }
 
+// The baked glyphs give the desktop's pixels; the font draws what they lack.
+// Either alone will do.
 void WebBackend::OpenFont() {
     fontTried_ = true;
     std::string error;
-    if (font_.Open(options_.fontPath, &error)) {
-        text_.SetSource(&font_);
-    } else {
-        std::fprintf(stderr, "doromoka: no font found (%s); text is not drawn\n", error.c_str());
+    std::vector<unsigned char> bytes;
+    const bool baked =
+        ReadFileBytes(options_.glyphPackPath.c_str(), bytes, &error) &&
+        baked_.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     &error);
+    if (!baked) {
+        std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n",
+                     options_.glyphPackPath.c_str(), error.c_str());
     }
+    const bool font = font_.Open(options_.fontPath, &error);
+    if (!font) {
+        std::fprintf(stderr, "doromoka: no font found (%s)%s\n", error.c_str(),
+                     baked ? "" : "; text is not drawn");
+    }
+    text_.SetSource(baked && font ? static_cast<GlyphSource*>(&bakedThenFont_)
+                    : baked       ? static_cast<GlyphSource*>(&baked_)
+                    : font        ? static_cast<GlyphSource*>(&font_)
+                                  : nullptr);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {

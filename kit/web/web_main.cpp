@@ -30,6 +30,7 @@
 
 namespace {
 
+constexpr const char* kGlyphPackPath = "/font/glyphs.pack";
 constexpr const char* kFontPath = "/font/brush.ttf";
 
 struct PageArguments {
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     kit::WebOptions options;
+    options.glyphPackPath = kGlyphPackPath;
     options.fontPath = kFontPath;
     if (arguments.scripted || arguments.seeded) {
         kit::SeedRandom(arguments.seed);

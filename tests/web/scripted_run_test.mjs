@@ -9,11 +9,6 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {compareCanvas, hold, launch, open, runDesktopSim, serve, sourceRoot, until} from './harness.mjs';
 
-// Where a round draws its text: the clock and the money at the top right.
-// The desktop draws glyphs with FreeType (hinted) and the page with
-// stb_truetype, so their edges differ by a shade; everything else must not.
-const HUD_TEXT = [400, 0, 240, 70];
-
 let server;
 let chromium;
 let work;
@@ -28,7 +23,8 @@ after(async () => {
   rmSync(work, {recursive: true, force: true});
 });
 
-const chaseScript = readFileSync(join(sourceRoot, 'tests/replays/chase_punch_and_collect.keys'), 'utf8');
+const replayScript = (name) => readFileSync(join(sourceRoot, `tests/replays/${name}.keys`), 'utf8');
+const chaseScript = replayScript('chase_punch_and_collect');
 
 function desktopRun(script, seed, pass, withTrace) {
   const keys = join(work, `run-${pass}.keys`);
@@ -44,16 +40,26 @@ function desktopRun(script, seed, pass, withTrace) {
 const query = (script, seed, pass, extra = '') =>
   `?seed=${seed}&pass=${pass}&keys=${encodeURIComponent(script)}${extra}`;
 
+// Passes that show every size of text the game draws: the opening's story
+// (28 pixels), the round's clock and money (20), the warning of its last
+// seconds (40) and the banner of its end (150).
+const SHOWN = [
+  {name: 'title_and_opening', seed: 1, pass: 500, scene: 'Opening'},
+  {name: 'chase_punch_and_collect', seed: 3, pass: 150, scene: 'Game'},
+  {name: 'chase_punch_and_collect', seed: 3, pass: 400, scene: 'Game'},
+  {name: 'whole_round_standing_still', seed: 11, pass: 5406, scene: 'Game'},
+];
+
 test('a scripted run shows, pass for pass, the picture of the desktop runner', async () => {
-  for (const pass of [150, 400]) {
-    const {shot} = desktopRun(chaseScript, 3, pass, false);
-    const {page, console} = await open(chromium.browser, server.url, query(chaseScript, 3, pass));
-    await until(page, (p) => window.doromoka && doromoka.shownPass === p, 30000, pass);
-    assert.equal(await page.evaluate(() => doromoka.scene), 'Game');
-    const difference = await compareCanvas(page, shot, [HUD_TEXT]);
-    assert.equal(difference.outside, 0, `pass ${pass} differs outside the text: ${JSON.stringify(difference)}`);
-    process.stdout.write(`# pass ${pass}: identical outside the HUD text; ${difference.inside} pixels of ` +
-                         `its glyph edges differ\n`);
+  for (const {name, seed, pass, scene} of SHOWN) {
+    const script = replayScript(name);
+    const {shot} = desktopRun(script, seed, pass, false);
+    const {page, console} = await open(chromium.browser, server.url, query(script, seed, pass));
+    await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, pass);
+    assert.equal(await page.evaluate(() => doromoka.scene), scene);
+    const difference = await compareCanvas(page, shot);
+    assert.equal(difference.outside, 0, `${name} at pass ${pass} differs: ${JSON.stringify(difference)}`);
+    process.stdout.write(`# ${name}, pass ${pass}: the same picture, text included\n`);
     assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
     await page.close();
   }
@@ -80,7 +86,7 @@ test('a tap punch on a passer-by starts its sound and shows its effect', async (
   assert.equal(await page.evaluate(() => doromoka.audio.context.state), 'running');
   const state = await page.evaluate(() => doromoka.state);
   assert.deepEqual(state.game.punch, lines[shown].game.punch);
-  const difference = await compareCanvas(page, shot, [HUD_TEXT]);
-  assert.equal(difference.outside, 0, `the punch differs outside the text: ${JSON.stringify(difference)}`);
+  const difference = await compareCanvas(page, shot);
+  assert.equal(difference.outside, 0, `the punch differs: ${JSON.stringify(difference)}`);
   await page.close();
 });
