@@ -4,7 +4,7 @@
 #   make bench   build and run the benchmarks
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/, and the
-#                web page's glyphs (data/web/glyphs.pack)
+#                web page's glyphs (data/web/glyphs-LANG.pack)
 #   make package build a Debian package (build/package/doromoka_*.deb)
 #   make web     build the game for a web browser into build/web/
 #   make web-serve  serve build/web/ on 127.0.0.1 and print the address
@@ -54,8 +54,7 @@ assets:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target assetgen bake_glyphs
 	$(RELEASE)/tools/assetgen/assetgen File
-	python3 tools/bake_glyphs/glyph_sets.py . >$(RELEASE)/glyphs.list
-	$(RELEASE)/tools/bake_glyphs/bake_glyphs $(RELEASE)/glyphs.list data/web/glyphs.pack
+	./scripts/bake-glyphs.sh $(RELEASE)/tools/bake_glyphs/bake_glyphs
 
 # The package is built apart from the release tree: with Debian's hardening
 # flags, and laid out as Debian's games are (/usr/games, /usr/share/games).

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Packs the game's File/ folder, the glyphs and the font into one file
-beside the page.
+"""Packs the game's File/ folder and the other files the page needs into one
+file beside the page.
 
-    pack_files.py SOURCE_ROOT GLYPHS FONT OUT_DIR
+    pack_files.py SOURCE_ROOT OUT_DIR [NAME=PATH]...
 
 Writes OUT_DIR/files.pack, the files one after another, and
 OUT_DIR/files.json, where each lies in it:
     {"pack": "files.pack", "files": [[path, offset, size], ...]}
 The page fetches both and puts every file into its file system, under the
-same path, before the game starts. The glyphs go in as font/glyphs.pack,
-the font as font/brush.ttf.
+same path, before the game starts: File/ as it is, and each PATH given as
+NAME (the glyphs, the font and the translations).
 """
 import json
 import os
@@ -17,17 +17,16 @@ import sys
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit("usage: pack_files.py SOURCE_ROOT GLYPHS FONT OUT_DIR")
-    root, glyphs, font, out = sys.argv[1:5]
+    if len(sys.argv) < 3 or any("=" not in extra for extra in sys.argv[3:]):
+        sys.exit("usage: pack_files.py SOURCE_ROOT OUT_DIR [NAME=PATH]...")
+    root, out = sys.argv[1], sys.argv[2]
     sources = []
     for folder, _, names in os.walk(os.path.join(root, "File")):
         for name in names:
             path = os.path.join(folder, name)
             sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
     sources.sort()
-    sources.append(("font/glyphs.pack", glyphs))
-    sources.append(("font/brush.ttf", font))
+    sources += [tuple(extra.split("=", 1)) for extra in sys.argv[3:]]
     listing = []
     offset = 0
     with open(os.path.join(out, "files.pack"), "wb") as pack:

@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/language.h"
 #include "app/program.h"
 #include "app/sim/key_script.h"
 #include "app/sim/trace.h"
@@ -30,8 +32,10 @@
 
 namespace {
 
-constexpr const char* kGlyphPackPath = "/font/glyphs.pack";
+// Where the page's files lie in its file system.
+constexpr const char* kGlyphPackFolder = "/font";
 constexpr const char* kFontPath = "/font/brush.ttf";
+constexpr const char* kCatalogueFolder = "/locale";
 
 struct PageArguments {
     bool scripted = false;
@@ -41,6 +45,7 @@ struct PageArguments {
     std::uint32_t seed = 1;
     bool realTime = false;
     bool watch = false;
+    std::optional<std::string> language;  // as a locale name: "en", "en_US", ...
 };
 
 bool ParseNumber(const char* text, unsigned long long max, unsigned long long& value) {
@@ -70,6 +75,8 @@ bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string
             arguments.realTime = number == 1;
         } else if (option == "--watch" && ParseNumber(value, 1, number)) {
             arguments.watch = number == 1;
+        } else if (option == "--lang") {
+            arguments.language = value;
         } else {
             error = "cannot use " + option + " " + value;
             return false;
@@ -154,8 +161,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "doromoka: %s\n", error.c_str());
         return 2;
     }
+    // The page names the player's language (or the one its address asks
+    // for); without a catalogue for it the game stays in Japanese.
+    const std::string language =
+        SelectLanguage(WantedLanguages(arguments.language, [](const char*) { return nullptr; }),
+                       {kCatalogueFolder});
     kit::WebOptions options;
-    options.glyphPackPath = kGlyphPackPath;
+    options.glyphPackPath = std::string(kGlyphPackFolder) + "/glyphs-" + language + ".pack";
     options.fontPath = kFontPath;
     if (arguments.scripted || arguments.seeded) {
         kit::SeedRandom(arguments.seed);

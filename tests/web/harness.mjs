@@ -81,8 +81,14 @@ export async function launch() {
 }
 
 // Opens the page (with `query`) and collects what it says in the console.
-export async function open(browser, url, query = '') {
+// `language`: the browser's language, as the page reads it; the page
+// follows it, so by default Japanese, as the desktop's runner it is compared
+// with.
+export async function open(browser, url, query = '', language = 'ja') {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument((tag) => {
+    Object.defineProperty(navigator, 'language', {get: () => tag});
+  }, language);
   const console = [];
   page.on('console', (message) => console.push(message.text()));
   page.on('pageerror', (error) => console.push('page error: ' + error.message));

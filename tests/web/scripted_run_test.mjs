@@ -65,6 +65,31 @@ test('a scripted run shows, pass for pass, the picture of the desktop runner', a
   }
 });
 
+test('the page speaks the browser\'s language, and ?lang= overrides it', async () => {
+  const script = replayScript('title_and_opening');
+  const {shot} = desktopRun(script, 1, 500, false);
+  const runs = [
+    {query: '', language: 'en-GB', japanese: false},
+    {query: '&lang=ja', language: 'en-GB', japanese: true},
+    {query: '&lang=en', language: 'ja', japanese: false},
+    {query: '&lang=fr', language: 'ja', japanese: true},  // no translation: the game's own language
+  ];
+  for (const {query: extra, language, japanese} of runs) {
+    const {page, console} = await open(chromium.browser, server.url, query(script, 1, 500, extra), language);
+    await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, 500);
+    const difference = await compareCanvas(page, shot);
+    const what = `${language}${extra}`;
+    if (japanese) {
+      assert.equal(difference.outside, 0, `${what}: not the Japanese story`);
+    } else {
+      // The story in English: other text over the same black.
+      assert.ok(difference.outside > 1000, `${what}: still the Japanese story`);
+    }
+    assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), [], what);
+    await page.close();
+  }
+});
+
 test('a tap punch on a passer-by starts its sound and shows its effect', async () => {
   // Three seconds on the title first, so that the page's sound is ready when
   // the round begins; the title draws no random number, so the round is the

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Lists the glyphs the game's texts draw, size by size, for bake_glyphs.
 
-    glyph_sets.py SOURCE_ROOT > LIST
+    glyph_sets.py SOURCE_ROOT LANG > LIST
 
-Writes one line per size: the size, a space, its characters. Most texts are
-drawn at 20 pixels (the clock, the money, the endings) or 28 (the opening
-story): every character of the scenes' and the round's sources, of the
-program's own texts and of every translation, with printable ASCII, is
-baked at both. The two texts drawn larger are baked at their own size with
-their translations only: the warning at 40, the end of the round at 150.
+For the game in LANG (ja, its own language, or a language of po/), writes
+the face the game asks for ("face NAME"), then one line per size: the size,
+a space, its characters. Most texts are drawn at 20 pixels (the clock, the
+money, the endings) or 28 (the opening story): every character of the
+texts, with printable ASCII, is baked at both. The two texts drawn larger
+are baked at their own size alone: the warning at 40, the end of the round
+at 150.
 """
 import glob
 import os
@@ -16,6 +17,8 @@ import re
 import sys
 import unicodedata
 
+# The face the game asks for (app/program.cpp); a translation names its own.
+GAME_FACE = "HGP行書体"
 COMMON_SIZES = (20, 28)
 # The texts drawn at other sizes, as game/draw.cpp draws them.
 LARGE_TEXTS = {40: "GARIBOタイム", 150: "そこまで!"}
@@ -57,30 +60,35 @@ def po_entries(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: glyph_sets.py SOURCE_ROOT")
-    root = sys.argv[1]
+    if len(sys.argv) != 3:
+        sys.exit("usage: glyph_sets.py SOURCE_ROOT LANG")
+    root, language = sys.argv[1], sys.argv[2]
     common = {chr(c) for c in range(0x20, 0x7F)}
-    sources = sorted(glob.glob(os.path.join(root, "story", "*.cpp")) +
-                     glob.glob(os.path.join(root, "game", "*.cpp")) +
-                     [os.path.join(root, "app", "program.cpp")])
-    for path in sources:
-        with open(path, encoding="utf-8") as source:
-            common |= drawable(source.read())
-    translations = []
-    for path in sorted(glob.glob(os.path.join(root, "po", "*.po"))):
-        translations += po_entries(path)
-    for msgid, msgstr in translations:
-        if "使い方" not in msgid:  # the help is printed, never drawn
-            common |= drawable(msgstr)
+    face = GAME_FACE
+    if language == "ja":
+        # The game's own language: the texts of its sources.
+        sources = sorted(glob.glob(os.path.join(root, "story", "*.cpp")) +
+                         glob.glob(os.path.join(root, "game", "*.cpp")) +
+                         [os.path.join(root, "app", "program.cpp")])
+        for path in sources:
+            with open(path, encoding="utf-8") as source:
+                common |= drawable(source.read())
+        translations = {}
+    else:
+        path = os.path.join(root, "po", language + ".po")
+        if not os.path.exists(path):
+            sys.exit(f"glyph_sets.py: no translation {path}")
+        translations = dict(po_entries(path))
+        face = translations.get(GAME_FACE) or GAME_FACE
+        for msgid, msgstr in translations.items():
+            if msgid and "使い方" not in msgid:  # the help is printed, never drawn
+                # An untranslated text shows in Japanese.
+                common |= drawable(msgstr or msgid)
+    print("face", face)
     for size in COMMON_SIZES:
         print(size, "".join(sorted(common)))
     for size, text in sorted(LARGE_TEXTS.items()):
-        characters = drawable(text)
-        for msgid, msgstr in translations:
-            if msgid == text:
-                characters |= drawable(msgstr)
-        print(size, "".join(sorted(characters)))
+        print(size, "".join(sorted(drawable(translations.get(text) or text))))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 //
 //   bake_glyphs LIST OUT
 //
-// LIST has one line per size: the size in pixels to the em, a space, and
-// every character to bake at that size (glyph_sets.py writes it). The face
-// is the one the game asks for, resolved as the desktop resolves it.
+// LIST (glyph_sets.py writes it) names the face the game asks for on its
+// first line, "face NAME", resolved as the desktop resolves it; then one
+// line per size: the size in pixels to the em, a space, and every character
+// to bake at that size.
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -21,22 +22,25 @@
 
 namespace {
 
-// The face the game's texts ask for (app/program.cpp), in Japanese.
-constexpr const char* kGameFace = "HGP行書体";
-
 struct SizeLine {
     int size = 0;
     std::vector<char32_t> characters;  // sorted, each once
 };
 
-bool ReadList(const char* path, std::vector<SizeLine>& lines, std::string& error) {
+bool ReadList(const char* path, std::string& face, std::vector<SizeLine>& lines,
+              std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = std::string("cannot read ") + path;
         return false;
     }
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    if (!std::getline(in, line) || line.rfind("face ", 0) != 0 || line.size() == 5) {
+        error = std::string(path) + ":1: not \"face NAME\"";
+        return false;
+    }
+    face = line.substr(5);
+    for (int number = 2; std::getline(in, line); ++number) {
         if (line.empty()) {
             continue;
         }
@@ -71,9 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bake_glyphs LIST OUT\n");
         return 2;
     }
+    std::string face;
     std::vector<SizeLine> lines;
     std::string error;
-    if (!ReadList(argv[1], lines, error)) {
+    if (!ReadList(argv[1], face, lines, error)) {
         std::fprintf(stderr, "bake_glyphs: %s\n", error.c_str());
         return 2;
     }
@@ -82,9 +87,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     kit::FontChainGlyphs glyphs;
-    glyphs.SetFace(kGameFace);
+    glyphs.SetFace(face);
     if (!glyphs.HasFonts()) {
-        std::fprintf(stderr, "bake_glyphs: no font for %s\n", kGameFace);
+        std::fprintf(stderr, "bake_glyphs: no font for %s\n", face.c_str());
         return 1;
     }
     std::string body;

@@ -77,10 +77,15 @@
   // --- arguments: a scripted run from the page's query ---
   const query = new URLSearchParams(location.search);
   const args = [];
-  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch']) {
+  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch', 'lang']) {
     if (query.has(name)) {
       args.push('--' + name, query.get(name));
     }
+  }
+  // The game's language: ?lang=, else the browser's ("en-GB" as the locale
+  // name "en_GB"); the game keeps Japanese where it has no translation.
+  if (!query.has('lang') && navigator.language) {
+    args.push('--lang', navigator.language.replace('-', '_'));
   }
   Module.arguments = args;
 
