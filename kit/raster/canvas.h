@@ -34,6 +34,7 @@ class Canvas {
     int NewHandle() { return nextHandle_++; }
 
     const PixelBuffer& Back() const { return back_; }
+    PixelBuffer& Back() { return back_; }
     // Where drawing goes now: the back buffer or a surface's pixels.
     PixelBuffer& TargetPixels();
     // How texts are drawn now: blended, or added in the add blend mode.

@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kit/kit.h"
-#include "kit/raster/blit.h"
 #include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/overlay_texts.h"
@@ -19,9 +18,6 @@
 namespace kit {
 namespace {
 
-constexpr std::int64_t kMaxSurfacePixels = 4096 * 4096;
-// Scaled pictures larger than this on a side are not drawn.
-constexpr double kMaxScaledSide = 1 << 16;
 constexpr int kEventPollMs = 4;
 
 // Runs the sound device on SDL's silent driver while it opens, then puts
@@ -74,11 +70,6 @@ std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) {
     return std::make_unique<SdlBackend>(options);
 }
 
-Surface* SdlBackend::SurfaceOf(int handle) {
-    auto found = images_.find(handle);
-    return found == images_.end() ? nullptr : found->second.surface.get();
-}
-
 void SdlBackend::SetWindowTitle(const char* text) {
     title_ = text == nullptr ? "" : text;
 }
@@ -120,18 +111,18 @@ int SdlBackend::Init() {
         }
         videoStarted_ = true;
     }
-    back_ = PixelBuffer(kWidth, kHeight, kOpaqueBlack);
+    canvas_.Open();
     if (windowed) {
         std::string error;
         const WindowSettings settings{.scale = options_.scale,
                                       .fullscreen = options_.fullscreen,
                                       .pixelPerfect = options_.pixelPerfect};
-        if (!window_.Open(title_, back_, settings, &error)) {
+        if (!window_.Open(title_, canvas_.Back(), settings, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             StopWatchingDisplayConnection();
             videoStarted_ = false;
-            back_ = PixelBuffer();
+            canvas_.Close();
             return -1;
         }
     }
@@ -163,10 +154,6 @@ int SdlBackend::Init() {
         }
     }
 
-    target_ = kBackBuffer;
-    targetSurface_ = nullptr;
-    blendMode_ = 0;
-    blendAmount_ = 255;
     pacer_.FollowVsync(window_.Vsync());
     windowKeys_.Reset();
     initialised_ = true;
@@ -177,10 +164,6 @@ void SdlBackend::End() {
     if (!initialised_) {
         return;
     }
-    targetSurface_ = nullptr;
-    target_ = kBackBuffer;
-    images_.clear();
-    scratch_ = PixelBuffer();
     viewer_.reset();
     comforts_.reset();
     sounds_.Close();
@@ -192,7 +175,7 @@ void SdlBackend::End() {
         StopWatchingDisplayConnection();
         videoStarted_ = false;
     }
-    back_ = PixelBuffer();
+    canvas_.Close();
     initialised_ = false;
 }
 
@@ -263,7 +246,7 @@ int SdlBackend::PumpMessages() {
     PollEvents();
     if (comforts_ && !closed_) {
         const bool paused = comforts_->HoldWhilePaused(
-            back_, [this](const PixelBuffer& picture) { window_.Present(picture); },
+            canvas_.Back(), [this](const PixelBuffer& picture) { window_.Present(picture); },
             [this] {
                 PollEvents();
                 return !closed_;
@@ -279,13 +262,14 @@ int SdlBackend::PumpMessages() {
 }
 
 const PixelBuffer& SdlBackend::Shown() {
-    const PixelBuffer& picture = viewer_ ? viewer_->Shown(back_) : back_;
+    const PixelBuffer& back = canvas_.Back();
+    const PixelBuffer& picture = viewer_ ? viewer_->Shown(back) : back;
     return comforts_ ? comforts_->Shown(picture) : picture;
 }
 
 void SdlBackend::HoldAtEndOfReplay() {
     const bool tookOver = viewer_->HoldAtEnd(
-        back_,
+        canvas_.Back(),
         [this](const PixelBuffer& picture) {
             window_.Present(comforts_ ? comforts_->Shown(picture) : picture);
         },
@@ -345,48 +329,19 @@ int SdlBackend::ReadKeyboard(char* keys) {
     return 0;
 }
 
-PixelBuffer& SdlBackend::TargetPixels() {
-    return targetSurface_ != nullptr ? targetSurface_->Pixels() : back_;
-}
-
 void SdlBackend::ClearTarget() {
-    if (!initialised_) {
-        return;
-    }
-    if (targetSurface_ != nullptr) {
-        targetSurface_->Clear();
-    } else {
-        back_.Fill(kOpaqueBlack);
+    if (initialised_) {
+        canvas_.ClearTarget();
     }
 }
 
 int SdlBackend::SetDrawTarget(int target) {
-    if (!initialised_) {
-        return -1;
-    }
-    if (target == kBackBuffer) {
-        target_ = kBackBuffer;
-        targetSurface_ = nullptr;
-        return 0;
-    }
-    Surface* surface = SurfaceOf(target);
-    if (surface == nullptr) {
-        return -1;
-    }
-    target_ = target;
-    targetSurface_ = surface;
-    surface->BeginDrawing();
-    return 0;
+    return initialised_ ? canvas_.SetDrawTarget(target) : -1;
 }
 
+// Surfaces are opaque whatever `alpha` asks: the game only ever asks for that.
 int SdlBackend::MakeSurface(int width, int height, int) {
-    if (!initialised_ || width <= 0 || height <= 0 ||
-        static_cast<std::int64_t>(width) * height > kMaxSurfacePixels) {
-        return -1;
-    }
-    const int handle = NewHandle();
-    images_[handle].surface = std::make_unique<Surface>(width, height, options_.fastSurfaces);
-    return handle;
+    return initialised_ ? canvas_.MakeSurface(width, height) : -1;
 }
 
 void SdlBackend::ReportLoadFailure(const char* path, const LoadFailure& failure) {
@@ -409,25 +364,7 @@ int SdlBackend::LoadImage(const char* path) {
         return -1;
     }
     auto picture = LoadPicture(path);
-    if (!picture) {
-        return -1;
-    }
-    const Rect whole = picture->pixels.Bounds();
-    picture->views.push_back(FindAlphaRuns(picture->pixels, whole));
-    const int handle = NewHandle();
-    images_[handle].view = ViewOf(std::move(picture), 0, whole);
-    return handle;
-}
-
-ImageView SdlBackend::ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
-                             const Rect& rect) {
-    ImageView view;
-    view.picture = &picture->pixels;
-    view.runs = &picture->views[index];
-    view.rect = rect;
-    view.opaque = picture->views[index].opaque;
-    view.owner = std::move(picture);
-    return view;
+    return picture ? canvas_.AddImage(std::move(picture)) : -1;
 }
 
 int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
@@ -446,59 +383,19 @@ int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int row
     if (!picture) {
         return -1;
     }
-    // The cells that fit, with their alpha runs, before the picture is shared.
-    const int width = picture->pixels.width;
-    const int height = picture->pixels.height;
-    std::vector<Rect> cells(static_cast<std::size_t>(count));
-    int missing = 0;
-    for (int k = 0; k < count; ++k) {
-        const std::int64_t column = k % columns;
-        const std::int64_t row = k / columns;
-        const std::int64_t left = column * cellWidth;
-        const std::int64_t top = row * cellHeight;
-        if (row >= rows || left + cellWidth > width || top + cellHeight > height) {
-            ++missing;
-            continue;
-        }
-        cells[k] = Rect{static_cast<int>(left), static_cast<int>(top), cellWidth, cellHeight};
-        picture->views.push_back(FindAlphaRuns(picture->pixels, cells[k]));
-    }
-    const std::shared_ptr<const Picture> shared = std::move(picture);
-    std::size_t index = 0;
-    for (int k = 0; k < count; ++k) {
-        if (cells[k].Empty()) {
-            continue;
-        }
-        const int handle = NewHandle();
-        images_[handle].view = ViewOf(shared, index++, cells[k]);
-        handles[k] = handle;
-    }
-    if (missing > 0) {
-        std::fprintf(stderr,
-                     "doromoka: %s (%d x %d) is too small for %d cells of %d x %d; %d left out\n",
-                     path, width, height, count, cellWidth, cellHeight, missing);
-    }
-    return 0;
+    return canvas_.AddSheet(std::move(picture), path, count, columns, rows, cellWidth, cellHeight,
+                            handles);
 }
 
 int SdlBackend::DeleteImage(int handle) {
-    auto found = images_.find(handle);
-    if (found == images_.end()) {
-        return -1;
-    }
-    if (found->second.surface && found->second.surface.get() == targetSurface_) {
-        targetSurface_ = nullptr;
-        target_ = kBackBuffer;
-    }
-    images_.erase(found);
-    return 0;
+    return canvas_.DeleteImage(handle);
 }
 
 int SdlBackend::LoadSound(const char* path, int voices) {
     if (!initialised_ || path == nullptr || !sounds_.IsOpen()) {
         return -1;
     }
-    const int handle = NewHandle();
+    const int handle = canvas_.NewHandle();  // images and sounds share one count
     LoadFailure failure;
     if (!sounds_.Load(handle, path, voices, &failure)) {
         ReportLoadFailure(path, failure);
@@ -542,96 +439,26 @@ const char* SdlBackend::SoundPath(int handle) {
 }
 
 int SdlBackend::SetBlendMode(int mode, int parameter) {
-    blendMode_ = mode;
-    blendAmount_ = parameter;
+    canvas_.SetBlendMode(mode, parameter);
     return 0;
 }
 
 int SdlBackend::DrawImage(int x, int y, int handle, int transparent) {
-    auto found = images_.find(handle);
-    if (found == images_.end()) {
-        return -1;
-    }
-    const Image& image = found->second;
-    return DrawPlaced(found->second, Rect{x, y, image.Width(), image.Height()}, false, transparent);
+    return initialised_ ? canvas_.DrawImage(x, y, handle, transparent) : -1;
 }
 
-// The scaled size is w * scale rounded to the nearest pixel, and the
-// picture's centre lands on (x, y): a 64-wide picture at scale 1 starts at
-// x - 32. The game never turns a picture, so the angle is not used.
+// The game never turns a picture, so the angle is not used.
 int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle, int transparent,
                                   int mirror) {
-    auto found = images_.find(handle);
-    if (found == images_.end()) {
-        return -1;
-    }
-    const Image& image = found->second;
-    const int w = image.Width();
-    const int h = image.Height();
-    int dw = w;  // at scale 1 (most draws) the size is the picture's own
-    int dh = h;
-    if (scale != 1.0) {
-        const double scaledW = std::floor(w * scale + 0.5);
-        const double scaledH = std::floor(h * scale + 0.5);
-        if (!(scaledW >= 1 && scaledH >= 1) || scaledW > kMaxScaledSide ||
-            scaledH > kMaxScaledSide) {
-            return 0;  // nothing to draw (or absurdly large)
-        }
-        dw = static_cast<int>(scaledW);
-        dh = static_cast<int>(scaledH);
-    }
-    return DrawPlaced(found->second, Rect{x - dw / 2, y - dh / 2, dw, dh}, mirror != 0,
-                      transparent);
-}
-
-int SdlBackend::DrawPlaced(Image& image, const Rect& dest, bool mirror, int transparent) {
-    if (!initialised_) {
-        return -1;
-    }
-    DrawParams params;
-    params.dest = dest;
-    params.mirror = mirror;
-    params.useAlpha = transparent != 0;
-    params.amount = blendAmount_;
-    if (blendMode_ == kBlendAdd) {
-        params.op = PixelOp::kAdd;
-    } else {
-        params.op = transparent != 0 ? PixelOp::kBlend : PixelOp::kCopy;
-    }
-
-    if (!image.surface) {
-        if (targetSurface_ != nullptr) {
-            targetSurface_->Draw(image.view, params);
-        } else {
-            Blit(back_, back_.Bounds(), *image.view.picture, image.view.rect, params, 0, 0,
-                 image.view.runs);
-        }
-        return 0;
-    }
-
-    Surface& source = *image.surface;
-    if (targetSurface_ == nullptr && params.op == PixelOp::kCopy && !mirror &&
-        dest.w == source.Width() && dest.h == source.Height()) {
-        source.CopyOpaqueTo(back_, dest.x, dest.y);
-        return 0;
-    }
-    const PixelBuffer& pixels = source.Pixels();
-    PixelBuffer& target = TargetPixels();
-    if (&pixels == &target) {
-        scratch_ = pixels;  // drawn into itself: read from a copy
-        Blit(target, target.Bounds(), scratch_, scratch_.Bounds(), params);
-    } else {
-        Blit(target, target.Bounds(), pixels, pixels.Bounds(), params);
-    }
-    return 0;
+    return initialised_ ? canvas_.DrawImageCentered(x, y, scale, handle, transparent, mirror) : -1;
 }
 
 int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
     if (!initialised_ || text == nullptr) {
         return -1;
     }
-    const PixelOp op = blendMode_ == kBlendAdd ? PixelOp::kAdd : PixelOp::kBlend;
-    text_.Draw(TargetPixels(), x, y, text, color & 0xFFFFFFu, op, blendAmount_);
+    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
+               canvas_.BlendAmount());
     return 0;
 }
 
@@ -639,7 +466,8 @@ int SdlBackend::ReadBackBuffer(std::uint32_t* pixels) {
     if (!initialised_ || pixels == nullptr) {
         return -1;
     }
-    std::memcpy(pixels, back_.pixels.data(), back_.pixels.size() * sizeof(std::uint32_t));
+    const std::vector<std::uint32_t>& back = canvas_.Back().pixels;
+    std::memcpy(pixels, back.data(), back.size() * sizeof(std::uint32_t));
     return 0;
 }
 
@@ -649,7 +477,7 @@ int SdlBackend::SaveBackBufferPng(const char* path) {
     }
     std::string error;
     // A screenshot shows what the window would, and the window ignores alpha.
-    if (!WritePng(back_, path, true, &error)) {
+    if (!WritePng(canvas_.Back(), path, true, &error)) {
         std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
         return -1;
     }

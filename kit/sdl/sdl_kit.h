@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "kit/backend.h"
+#include "kit/raster/canvas.h"
 #include "kit/raster/pixel_buffer.h"
 #include "kit/raster/surface.h"
 #include "kit/sdl/asset_file.h"
@@ -22,10 +23,11 @@ namespace kit {
 
 class SdlBackend : public Backend {
   public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
+    static constexpr int kWidth = Canvas::kWidth;
+    static constexpr int kHeight = Canvas::kHeight;
 
-    explicit SdlBackend(const SdlOptions& options) : options_(options) {}
+    explicit SdlBackend(const SdlOptions& options)
+        : options_(options), canvas_(options.fastSurfaces) {}
     ~SdlBackend() override { End(); }
 
     // --- for tests ---
@@ -38,9 +40,9 @@ class SdlBackend : public Backend {
     // once the player has taken over.
     ReplayViewer* Viewer() { return viewer_.get(); }
     WindowKeys& GameWindowKeys() { return windowKeys_; }
-    PixelBuffer& BackBuffer() { return back_; }
+    PixelBuffer& BackBuffer() { return canvas_.Back(); }
     // The surface behind a handle, nullptr for anything else.
-    Surface* SurfaceOf(int handle);
+    Surface* SurfaceOf(int handle) { return canvas_.SurfaceOf(handle); }
 
     // --- Backend ---
     void SetWindowTitle(const char* text) override;
@@ -76,18 +78,6 @@ class SdlBackend : public Backend {
     int SaveBackBufferPng(const char* path) override;
 
   private:
-    struct Image {
-        ImageView view;                    // a picture or a sheet cell
-        std::unique_ptr<Surface> surface;  // or a surface
-
-        int Width() const { return surface ? surface->Width() : view.rect.w; }
-        int Height() const { return surface ? surface->Height() : view.rect.h; }
-    };
-
-    int DrawPlaced(Image& image, const Rect& dest, bool mirror, int transparent);
-    static ImageView ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
-                            const Rect& rect);
-    PixelBuffer& TargetPixels();
     void PollEvents();
     // The picture the window shows for the back buffer.
     const PixelBuffer& Shown();
@@ -95,7 +85,6 @@ class SdlBackend : public Backend {
     // player takes over or quits.
     void HoldAtEndOfReplay();
     void DispatchEvent(const SDL_Event& event);
-    int NewHandle() { return nextHandle_++; }
     // The picture at `path`, or nullptr after one line on standard error.
     std::unique_ptr<Picture> LoadPicture(const char* path);
     // The line on standard error for a picture or sound that failed to load.
@@ -110,7 +99,7 @@ class SdlBackend : public Backend {
     bool soundWarned_ = false;
     std::string lastError_;
 
-    PixelBuffer back_;
+    Canvas canvas_;  // the back buffer, the images and every drawing on them
     Window window_;
     WindowKeys windowKeys_;
     FramePacer pacer_;
@@ -118,16 +107,6 @@ class SdlBackend : public Backend {
     TextRenderer text_;
     std::unique_ptr<PlayerComforts> comforts_;
     std::unique_ptr<ReplayViewer> viewer_;
-
-    // Handles count up across Init/End, so a stale handle never names
-    // something loaded later.
-    int nextHandle_ = 1;
-    std::unordered_map<int, Image> images_;
-    int target_ = -2;
-    Surface* targetSurface_ = nullptr;
-    int blendMode_ = 0;
-    int blendAmount_ = 255;
-    PixelBuffer scratch_;  // a surface drawn into itself is copied here first
 };
 
 }  // namespace kit
