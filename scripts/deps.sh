@@ -32,12 +32,6 @@ if [ "${1:-}" = "--test" ]; then
                fonts-dejavu-core time lintian man-db desktop-file-utils appstream python3-fonttools
                "${web_packages[@]}" chromium)
 fi
-if [ "${1:-}" = "--test" ]; then
-    # The end-to-end test drives the real window on a virtual display; the
-    # browser tests drive the web build in Debian's headless chromium.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev python3 strace
-               lintian man-db desktop-file-utils appstream "${web_packages[@]}" chromium)
-fi
 
 # The browser tests' npm packages, exactly as locked, once per change of the lock.
 npm_packages() {
