@@ -16,36 +16,10 @@ close_window=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pixels.sh"
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-rm -rf "$shots"
-mkdir -p "$shots" "$work/home"
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
-    echo "screenshots in $shots"
-    exit 1
-}
+source "$here/game_window.sh"
 
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 [ "$screen" = "1920x1080" ] || fail "the screen is $screen, not 1920x1080"
-
-running() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat%% *}" != Z ]
-}
 
 # start [ENV=VALUE]... -- [OPTION]...: starts the game, waits for its window.
 start() {
@@ -58,14 +32,7 @@ start() {
     env -u XDG_CONFIG_HOME HOME="$work/home" SDL_AUDIODRIVER=dummy "${envs[@]}" "$game" "$@" \
         2>"$work/said" &
     game_pid=$!
-    window=
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        running "$game_pid" || fail "the game ended before its window showed"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window within 20 s"
+    await_window
     xdotool windowactivate --sync "$window" 2>/dev/null
     sleep 0.5
 }

@@ -14,41 +14,7 @@ close_window=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pixels.sh"
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ] && running "$game_pid"; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-rm -rf "$shots"
-mkdir -p "$shots" "$work/home"
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
-    echo "screenshots in $shots"
-    exit 1
-}
-running() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat%% *}" != Z ]
-}
-press() {
-    xdotool keydown --window "$window" "$@"
-    sleep 0.1
-    xdotool keyup --window "$window" "$@"
-}
-shot() {
-    import -window "$window" "$shots/$1.png" || fail "cannot take the screenshot $1"
-    echo "$shots/$1.png"
-}
+source "$here/game_window.sh"
 # The mean brightness of a picture, 0..1000.
 brightness() {
     convert "$1" -colorspace Gray -format '%[fx:round(1000*mean)]\n' info:
@@ -61,14 +27,7 @@ start() {
     HOME="$work/home" XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy "$game" "$@" \
         2>"$work/said" &
     game_pid=$!
-    window=
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        running "$game_pid" || fail "the game ended before its window showed"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window within 20 s"
+    await_window
     xdotool windowfocus "$window" 2>/dev/null
 }
 # ends_with_status_0 WHY: the game ends within a second, with status 0.

@@ -19,24 +19,9 @@ shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(cd "$here/../.." && pwd)
 source "$here/pixels.sh"
-rm -rf "$shots"
-mkdir -p "$shots"
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
-    exit 1
-}
+source "$here/game_window.sh"
 cd "$work"
 ln -s "$data/File" File
-mkdir home
 
 scene_now() { tail -n 1 "$1" 2>/dev/null | grep -o '"scene":"[A-Za-z0-9]*"' | cut -d'"' -f4; }
 # await_scene TRACE SCENE: until the window's trace reaches SCENE (20 s at most).
@@ -47,11 +32,6 @@ await_scene() {
     done
     fail "the game did not reach the scene $2 (it is in $(scene_now "$1"))"
 }
-press() {
-    xdotool keydown --window "$window" "$@"
-    sleep 0.1
-    xdotool keyup --window "$window" "$@"
-}
 # start NAME: the game, recording into NAME.keys and tracing into NAME.trace.
 start() {
     open_window --record "$1.keys" --trace "$1.trace"
@@ -60,14 +40,7 @@ start() {
 open_window() {
     HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" "$@" 2>"$work/said" &
     game_pid=$!
-    window=
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window within 30 s"
+    await_window 30
     xdotool windowfocus "$window" 2>/dev/null
 }
 # into_round NAME: title, opening, then the round.
@@ -125,7 +98,7 @@ sleep 1
 [ "$(wc -l <watched.trace)" -eq $((passes + 1)) ] ||
     fail "the replay did not stop at its last pass: $(wc -l <watched.trace) lines traced"
 cmp -s session.trace watched.trace || fail "the watched replay traced other states than the game"
-import -window "$window" "$shots/replay_end.png" || fail "cannot take the replay's last picture"
+shot replay_end >/dev/null
 "$sim" --keys session.keys --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
     fail "doromoka-sim could not draw pass $passes"
 # kit::WindowOverlay::kEndNoticeArea, blacked out in both.

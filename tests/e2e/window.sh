@@ -14,62 +14,13 @@ close_window=$2
 shots=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pixels.sh"
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ] && running "$game_pid"; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-rm -rf "$shots"
-mkdir -p "$shots" "$work/home"
-
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
-    echo "screenshots in $shots"
-    exit 1
-}
-
-# Holds a key down for a tenth of a second: the game reads the keyboard's
-# state once a frame, so a press must span a few frames.
-press() {
-    xdotool keydown --window "$window" "$@"
-    sleep 0.1
-    xdotool keyup --window "$window" "$@"
-}
-# Whether the process runs (a zombie that has ended but is not yet reaped
-# does not count).
-running() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [ "${stat%% *}" != Z ]
-}
-shot() {
-    import -window "$window" "$shots/$1.png" || fail "cannot take the screenshot $1"
-    echo "$shots/$1.png"
-}
+source "$here/game_window.sh"
 
 # In Japanese, whatever language the machine speaks: the caption is checked.
 HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --lang ja 2>"$work/said" &
 game_pid=$!
 
-# Start-up under the sanitizers takes a few seconds.
-window=
-for _ in $(seq 200); do
-    # xdotool's search cannot match a UTF-8 caption: find the window by its
-    # class, then read the caption.
-    window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    running "$game_pid" || fail "the game ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window within 20 s"
+await_window
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
 # The window carries the game's own icon, the 64 x 64 hero (set as the

@@ -1,0 +1,72 @@
+# What the tests of the real window share; sourced by them after
+# `set -uo pipefail`. Gives a scratch folder $work (with $work/home) that is
+# removed at the end, ends the game ($game_pid) if it still runs then, and
+# defines fail, running, await_window, press and shot.
+#
+# Set before sourcing: `shots`, a folder for screenshots, emptied first
+# (optional: without it there are no screenshots).
+
+work=$(mktemp -d)
+mkdir -p "$work/home"
+game_pid=
+window=
+cleanup() {
+    if [ -n "$game_pid" ] && running "$game_pid"; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -n "${shots:-}" ]; then
+    rm -rf "$shots"
+    mkdir -p "$shots"
+fi
+
+# fail WHY: says why, with what the game said on standard error (the
+# tests send it to $work/said), and ends the test.
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/said" ] && { echo "the game said:"; cat "$work/said"; }
+    [ -n "${shots:-}" ] && echo "screenshots in $shots"
+    exit 1
+}
+
+# Whether the process runs (a zombie that has ended but is not yet reaped
+# does not count).
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
+# await_window [SECONDS]: waits for the game's window (20 s at most unless
+# said: start-up under the sanitizers takes a few seconds) and sets $window.
+await_window() {
+    local seconds=${1:-20}
+    window=
+    for _ in $(seq $((seconds * 10))); do
+        # xdotool's search cannot match a UTF-8 caption: the window is found
+        # by its class.
+        window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        running "$game_pid" || fail "the game ended before its window showed"
+        sleep 0.1
+    done
+    fail "no window within $seconds s"
+}
+
+# press KEY...: holds the keys down for a tenth of a second; the game reads
+# the keyboard's state once a frame, so a press must span a few frames.
+press() {
+    xdotool keydown --window "$window" "$@"
+    sleep 0.1
+    xdotool keyup --window "$window" "$@"
+}
+
+# shot NAME: the window's picture in $shots/NAME.png; prints its path.
+shot() {
+    import -window "$window" "$shots/$1.png" || fail "cannot take the screenshot $1"
+    echo "$shots/$1.png"
+}
