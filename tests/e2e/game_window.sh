@@ -1,7 +1,8 @@
 # What the tests of the real window share; sourced by them after
 # `set -uo pipefail`. Gives a scratch folder $work (with $work/home) that is
 # removed at the end, ends the game ($game_pid) if it still runs then, and
-# defines fail, running, await_window, press and shot.
+# defines fail, running, await_window, press, shot, and await with the
+# checks of the title and the opening (pixels.sh must be sourced first).
 #
 # Set before sourcing: `shots`, a folder for screenshots, emptied first
 # (optional: without it there are no screenshots).
@@ -69,4 +70,32 @@ press() {
 shot() {
     import -window "$window" "$shots/$1.png" || fail "cannot take the screenshot $1"
     echo "$shots/$1.png"
+}
+
+# await NAME CHECK: takes screenshots NAME.png until CHECK NAME.png passes,
+# for up to 15 s (loading under the sanitizers is slow); fails with CHECK's
+# last word otherwise.
+await() {
+    local name=$1 check=$2 said
+    for _ in $(seq 30); do
+        shot "$name" >/dev/null
+        said=$("$check" "$shots/$name.png") && return 0
+        sleep 0.5
+    done
+    fail "$said"
+}
+
+# Checks of a screenshot for await (with pixels.sh): each says what is wrong
+# and fails, or passes silently.
+# The title: the logo and the character art on black.
+title_shows() {
+    local lit
+    lit=$(count_lit "$1")
+    [ "$lit" -gt 2000 ] || { echo "the title shows only $lit lit pixels"; return 1; }
+}
+# The opening: the light-blue story on black.
+opening_shows() {
+    local blue
+    blue=$(count_near "$1" "rgb(125,125,255)" 12%)
+    [ "$blue" -gt 300 ] || { echo "the opening shows only $blue light-blue pixels"; return 1; }
 }

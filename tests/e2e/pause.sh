@@ -42,26 +42,6 @@ ends_with_status_0() {
     game_pid=
     [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
 }
-# await NAME CHECK: screenshots until CHECK passes, for up to 15 s.
-await() {
-    local name=$1 check=$2 said
-    for _ in $(seq 30); do
-        shot "$name" >/dev/null
-        said=$("$check" "$shots/$name.png") && return 0
-        sleep 0.5
-    done
-    fail "$said"
-}
-title_shows() {
-    local lit
-    lit=$(count_lit "$1")
-    [ "$lit" -gt 2000 ] || { echo "the title shows only $lit lit pixels"; return 1; }
-}
-opening_shows() {
-    local blue
-    blue=$(count_near "$1" "rgb(125,125,255)" 12%)
-    [ "$blue" -gt 300 ] || { echo "the opening shows only $blue light-blue pixels"; return 1; }
-}
 field_shows() {
     local lit
     lit=$(count_lit "$1")

@@ -35,33 +35,9 @@ xdotool windowfocus "$window" 2>/dev/null
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "640x480" ] || fail "the window is $size, not 640x480"
 
-# await NAME CHECK: takes screenshots NAME.png until CHECK NAME.png passes,
-# for up to 15 s (loading under the sanitizers is slow); fails with CHECK's
-# last word otherwise.
-await() {
-    local name=$1 check=$2 said
-    for _ in $(seq 30); do
-        shot "$name" >/dev/null
-        said=$("$check" "$shots/$name.png") && return 0
-        sleep 0.5
-    done
-    fail "$said"
-}
-
-# Title: the logo and the character art on black.
-title_shows() {
-    local lit
-    lit=$(count_lit "$1")
-    [ "$lit" -gt 2000 ] || { echo "the title shows only $lit lit pixels"; return 1; }
-}
 await title title_shows
 
 # Z: the opening, light-blue text (125, 125, 255), smoothed at its edges.
-opening_shows() {
-    local blue
-    blue=$(count_near "$1" "rgb(125,125,255)" 12%)
-    [ "$blue" -gt 300 ] || { echo "the opening shows only $blue light-blue pixels"; return 1; }
-}
 press z
 await opening opening_shows
 

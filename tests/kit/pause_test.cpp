@@ -12,23 +12,11 @@
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
-#include "tests/kit/kit_fixture.h"
+#include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {
 namespace {
 
-void Push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
-}
-
-void PushKey(SDL_Keycode sym, SDL_Scancode scancode) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    Push(event);
-}
 void PushEscape() {
     PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
 }
@@ -45,64 +33,27 @@ class HeldKeys : public kit::KeySource {
     std::vector<int> held;
 };
 
-class Watcher : public kit::PauseWatcher {
-  public:
-    void WhilePaused(int tick) override {
-        ++ticks;
-        if (onTick) {
-            onTick(tick);
-        }
-    }
-    int ticks = 0;
-    std::function<void(int)> onTick;
-};
-
 class Listener : public kit::SettingsListener {
   public:
     void SettingsChanged(const kit::PlayerSettings& settings) override { told.push_back(settings); }
     std::vector<kit::PlayerSettings> told;
 };
 
-class PauseTest : public KitTest {
+class PauseTest : public FrameLoopTest {
   protected:
-    void SetUp() override {}  // each test starts the kit with its own settings
-
     void StartWithControls(const kit::PlayerSettings& settings = {}) {
         kit::SdlOptions options;
-        options.offscreen = true;
         options.keys = &keys_;
         options.playerControls = true;
         options.settings = settings;
         options.settingsListener = &listener_;
         options.pauseWatcher = &watcher_;
-        backend_ = kit::MakeSdlBackend(options);
-        sdl_ = dynamic_cast<kit::SdlBackend*>(backend_.get());
-        ASSERT_NE(sdl_, nullptr);
-        kit::UseBackend(backend_.get());
-        ASSERT_EQ(kit::Init(), 0) << kit::LastError();
+        StartKit(options);
         ASSERT_NE(sdl_->Comforts(), nullptr);
     }
 
-    // One pass of the game's frame loop, counting updates and keeping the
-    // key table as the game does. false when the window was closed.
-    bool Pass() {
-        if (kit::PresentFrame() != 0 || kit::PumpMessages() != 0) {
-            return false;
-        }
-        char keys[256];
-        kit::ReadKeyboard(keys);
-        for (int k = 0; k < 256; ++k) {
-            keyHold_[k] = keys[k] != 0 ? keyHold_[k] + 1 : 0;
-        }
-        ++updates_;
-        return true;
-    }
-
     HeldKeys keys_;
-    Watcher watcher_;
     Listener listener_;
-    int keyHold_[256] = {};
-    int updates_ = 0;
 };
 
 TEST_F(PauseTest, NoUpdateRunsWhilePausedAndNoneIsLost) {

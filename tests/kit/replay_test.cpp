@@ -10,20 +10,12 @@
 
 #include "kit/sdl/overlay_texts.h"
 #include "kit/sdl/window_overlay.h"
-#include "tests/kit/kit_fixture.h"
+#include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {
 namespace {
 
 constexpr int kZ = 44;  // the game's code of Z
-
-void PushKey(SDL_Keycode sym, SDL_Scancode scancode) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
 
 // A script of `passes` passes with Z held on the passes in `zOn` (1, 2, ...).
 class Script : public kit::KeySource {
@@ -44,60 +36,26 @@ class Script : public kit::KeySource {
     int read_ = 0;
 };
 
-class Watcher : public kit::PauseWatcher {
-  public:
-    void WhilePaused(int tick) override {
-        ++ticks;
-        if (onTick) {
-            onTick(tick);
-        }
-    }
-    int ticks = 0;
-    std::function<void(int)> onTick;
-};
-
 class Listener : public kit::ReplayListener {
   public:
     void PlayerTookOver() override { ++told; }
     int told = 0;
 };
 
-class ReplayTest : public KitTest {
+class ReplayTest : public FrameLoopTest {
   protected:
-    void SetUp() override {}
-
     void StartReplay(int passes) {
         script_ = Script{};
         script_.passes = passes;
         watcher_.onTick = nullptr;
         kit::SdlOptions options;
-        options.offscreen = true;
         options.keys = &script_;
         options.playerControls = true;
         options.replay = true;
         options.replayListener = &listener_;
         options.pauseWatcher = &watcher_;
-        backend_ = kit::MakeSdlBackend(options);
-        sdl_ = dynamic_cast<kit::SdlBackend*>(backend_.get());
-        ASSERT_NE(sdl_, nullptr);
-        kit::UseBackend(backend_.get());
-        ASSERT_EQ(kit::Init(), 0) << kit::LastError();
+        StartKit(options);
         ASSERT_NE(sdl_->Viewer(), nullptr);
-    }
-
-    // One pass of the game's frame loop, keeping the key table as the game
-    // does. false when the window was closed.
-    bool Pass() {
-        if (kit::PresentFrame() != 0 || kit::PumpMessages() != 0) {
-            return false;
-        }
-        char keys[256];
-        kit::ReadKeyboard(keys);
-        for (int k = 0; k < 256; ++k) {
-            keyHold_[k] = keys[k] != 0 ? keyHold_[k] + 1 : 0;
-        }
-        ++updates_;
-        return true;
     }
 
     int LoadTone(int voices) {
@@ -107,10 +65,7 @@ class ReplayTest : public KitTest {
     }
 
     Script script_;
-    Watcher watcher_;
     Listener listener_;
-    int keyHold_[256] = {};
-    int updates_ = 0;
 };
 
 TEST_F(ReplayTest, FastForwardRunsEveryPassButPlaysTheSoundsOfOneInFour) {

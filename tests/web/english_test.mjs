@@ -2,33 +2,19 @@
 // script replayed in both ends on the same picture, the text drawn with the
 // English face included (outside the window's end-of-replay notice).
 //   node english_test.mjs PAGE_DIR DESKTOP_SIM DESKTOP_GAME   (under scripts/with-xvfb.sh)
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn, execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {existsSync, readFileSync, symlinkSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {compareCanvas, launch, open, serve, sourceRoot, until} from './harness.mjs';
+import {browserSuite, compareCanvas, open, sourceRoot, until} from './harness.mjs';
 
 const desktopGame = resolve(process.argv[4] || 'build/debug/doromoka');
 // Where the window draws its notice at the end of a replay
 // (kit::WindowOverlay::kEndNoticeArea).
 const END_NOTICE = [40, 330, 560, 84];
 
-let server;
-let chromium;
-let work;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
-  symlinkSync(join(sourceRoot, 'File'), join(work, 'File'));
-});
-after(async () => {
-  await chromium.close();
-  server.close();
-  rmSync(work, {recursive: true, force: true});
-});
+const suite = browserSuite();
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const lines = (path) => (existsSync(path) ? readFileSync(path, 'utf8').split('\n').length - 1 : 0);
@@ -36,11 +22,12 @@ const lines = (path) => (existsSync(path) ? readFileSync(path, 'utf8').split('\n
 // The desktop's window replays `keys` in English and is photographed on
 // its last picture.
 async function desktopEnding(keys, passes) {
-  const trace = join(work, 'desktop.trace');
-  const shot = join(work, 'desktop.png');
+  symlinkSync(join(sourceRoot, 'File'), join(suite.work, 'File'));  // the game's data
+  const trace = join(suite.work, 'desktop.trace');
+  const shot = join(suite.work, 'desktop.png');
   const game = spawn(desktopGame, ['--lang', 'en', '--no-settings', '--scale', '1', '--replay', keys,
                                    '--trace', trace],
-                     {cwd: work, env: {...process.env, HOME: work, SDL_AUDIODRIVER: 'dummy'}, stdio: 'ignore'});
+                     {cwd: suite.work, env: {...process.env, HOME: suite.work, SDL_AUDIODRIVER: 'dummy'}, stdio: 'ignore'});
   try {
     for (let i = 0; i < 600 && lines(trace) <= passes; ++i) {
       await sleep(100);
@@ -65,7 +52,7 @@ test('the page in English shows the picture of the desktop in English', async ()
   const seed = Number(/seed: (\d+)/.exec(script)[1]);
   const shot = await desktopEnding(keys, passes);
   const query = `?seed=${seed}&pass=${passes}&lang=en&keys=${encodeURIComponent(script)}`;
-  const {page, console} = await open(chromium.browser, server.url, query);
+  const {page, console} = await open(suite.chromium.browser, suite.server.url, query);
   await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, passes);
   const difference = await compareCanvas(page, shot, [END_NOTICE]);
   assert.equal(difference.outside, 0, `the English story differs: ${JSON.stringify(difference)}`);

@@ -1,6 +1,7 @@
 // What the browser tests share: a static server for the page on 127.0.0.1
 // and Debian's chromium, headless, driven by puppeteer-core.
 import {createServer} from 'node:http';
+import {after, before} from 'node:test';
 import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {execFileSync} from 'node:child_process';
 import {tmpdir} from 'node:os';
@@ -150,4 +151,22 @@ export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 // Waits until `predicate` (run in the page) holds, or fails after `ms`.
 export async function until(page, predicate, ms = 20000, arg) {
   await page.waitForFunction(predicate, {timeout: ms, polling: 50}, arg);
+}
+
+// For a test file whose tests all use the page: registers the making of a
+// server for it, a headless browser and a scratch folder before its tests,
+// and their removal after them. Returns where they are found then.
+export function browserSuite() {
+  const suite = {server: null, chromium: null, work: null};
+  before(async () => {
+    suite.server = await serve();
+    suite.chromium = await launch();
+    suite.work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
+  });
+  after(async () => {
+    await suite.chromium.close();
+    suite.server.close();
+    rmSync(suite.work, {recursive: true, force: true});
+  });
+  return suite;
 }

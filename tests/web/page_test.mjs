@@ -1,34 +1,20 @@
 // The web build in headless chromium, played as a person would: the title,
 // Z into the opening and the round, the arrows, pausing and a gamepad.
 //   node page_test.mjs PAGE_DIR DESKTOP_SIM
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {compareCanvas, hold, launch, open, runDesktopSim, serve, sleep, until} from './harness.mjs';
+import {browserSuite, compareCanvas, hold, open, runDesktopSim, sleep, until} from './harness.mjs';
 
-let server;
-let chromium;
-let work;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
-});
-after(async () => {
-  await chromium.close();
-  server.close();
-  rmSync(work, {recursive: true, force: true});
-});
+const suite = browserSuite();
 
 const passNow = (page) => page.evaluate(() => doromoka.pass);
 const camera = (page) => page.evaluate(() => doromoka.state && doromoka.state.game && doromoka.state.game.camera);
 
 test('the title appears as on the desktop, and sound starts with the first key press', async () => {
-  const {page, console} = await open(chromium.browser, server.url, '?seed=7');
+  const {page, console} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
   await until(page, () => window.doromoka && doromoka.presents >= 3);
-  const shot = join(work, 'title.png');
+  const shot = join(suite.work, 'title.png');
   runDesktopSim(['--frames', '2', '--shot', `2:${shot}`]);
   const difference = await compareCanvas(page, shot);
   assert.equal(difference.outside, 0, `the title differs from the desktop's in ${JSON.stringify(difference)}`);
@@ -43,7 +29,7 @@ test('the title appears as on the desktop, and sound starts with the first key p
 });
 
 test('Z leads to the opening, Z again to the round, and the arrows move the view', async () => {
-  const {page, console} = await open(chromium.browser, server.url, '?seed=7&watch=1');
+  const {page, console} = await open(suite.chromium.browser, suite.server.url, '?seed=7&watch=1');
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
   await hold(page, 'KeyZ');
   await until(page, () => doromoka.scene === 'Opening', 5000);
@@ -71,7 +57,7 @@ test('Z leads to the opening, Z again to the round, and the arrows move the view
 });
 
 test('Esc pauses and resumes; a hidden tab pauses', async () => {
-  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
   await until(page, () => window.doromoka && doromoka.pass > 10);
   await hold(page, 'Escape');
   await until(page, () => doromoka.paused);
@@ -97,7 +83,7 @@ test('Esc pauses and resumes; a hidden tab pauses', async () => {
 });
 
 test('a gamepad walks with its d-pad and stick, punches with A and pauses with Start', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await suite.chromium.browser.newPage();
   // A standard pad whose buttons and axes the test sets.
   await page.evaluateOnNewDocument(() => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
@@ -105,7 +91,7 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
                       axes: [0, 0, 0, 0], timestamp: 0};
     navigator.getGamepads = () => [window.testPad];
   });
-  await page.goto(server.url + '?seed=7&watch=1');
+  await page.goto(suite.server.url + '?seed=7&watch=1');
   const press = (index, pressed) => page.evaluate((i, p) => {
     testPad.buttons[i] = {pressed: p, value: p ? 1 : 0};
   }, index, pressed);
@@ -143,7 +129,7 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
 });
 
 test("a sound's fourth play at once restarts the oldest of its three voices", async () => {
-  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
   await until(page, () => window.doromoka && doromoka.pass > 5);
   await hold(page, 'ShiftLeft');
   const result = await page.evaluate(async () => {

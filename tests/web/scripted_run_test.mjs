@@ -2,34 +2,21 @@
 // script and seed give the same picture at the same pass, and a tap punch
 // on a passer-by starts its sound and shows its effect.
 //   node scripted_run_test.mjs PAGE_DIR DESKTOP_SIM
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {compareCanvas, hold, launch, open, runDesktopSim, serve, sourceRoot, until} from './harness.mjs';
+import {browserSuite, compareCanvas, hold, open, runDesktopSim, sourceRoot, until} from './harness.mjs';
 
-let server;
-let chromium;
-let work;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
-});
-after(async () => {
-  await chromium.close();
-  server.close();
-  rmSync(work, {recursive: true, force: true});
-});
+const suite = browserSuite();
 
 const replayScript = (name) => readFileSync(join(sourceRoot, `tests/replays/${name}.keys`), 'utf8');
 const chaseScript = replayScript('chase_punch_and_collect');
 
 function desktopRun(script, seed, pass, withTrace) {
-  const keys = join(work, `run-${pass}.keys`);
-  const shot = join(work, `shot-${pass}.png`);
-  const trace = join(work, `trace-${pass}.jsonl`);
+  const keys = join(suite.work, `run-${pass}.keys`);
+  const shot = join(suite.work, `shot-${pass}.png`);
+  const trace = join(suite.work, `trace-${pass}.jsonl`);
   writeFileSync(keys, script);
   runDesktopSim(['--frames', String(pass), '--seed', String(seed), '--keys', keys, '--shot', `${pass}:${shot}`,
                  ...(withTrace ? ['--trace', trace] : [])]);
@@ -54,7 +41,7 @@ test('a scripted run shows, pass for pass, the picture of the desktop runner', a
   for (const {name, seed, pass, scene} of SHOWN) {
     const script = replayScript(name);
     const {shot} = desktopRun(script, seed, pass, false);
-    const {page, console} = await open(chromium.browser, server.url, query(script, seed, pass));
+    const {page, console} = await open(suite.chromium.browser, suite.server.url, query(script, seed, pass));
     await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, pass);
     assert.equal(await page.evaluate(() => doromoka.scene), scene);
     const difference = await compareCanvas(page, shot);
@@ -75,7 +62,7 @@ test('the page speaks the browser\'s language, and ?lang= overrides it', async (
     {query: '&lang=fr', language: 'ja', japanese: true},  // no translation: the game's own language
   ];
   for (const {query: extra, language, japanese} of runs) {
-    const {page, console} = await open(chromium.browser, server.url, query(script, 1, 500, extra), language);
+    const {page, console} = await open(suite.chromium.browser, suite.server.url, query(script, 1, 500, extra), language);
     await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, 500);
     const difference = await compareCanvas(page, shot);
     const what = `${language}${extra}`;
@@ -102,7 +89,7 @@ test('a tap punch on a passer-by starts its sound and shows its effect', async (
   assert.equal(lines[shown].game.punch[0], true);
   const {shot} = desktopRun(script, 3, shown, false);
 
-  const {page} = await open(chromium.browser, server.url, query(script, 3, shown, '&realtime=1&watch=1'));
+  const {page} = await open(suite.chromium.browser, suite.server.url, query(script, 3, shown, '&realtime=1&watch=1'));
   await until(page, () => window.doromoka && doromoka.presents >= 2);
   await hold(page, 'ShiftLeft');  // the player's first key press lets the page's sound start
   await until(page, (p) => doromoka.shownPass === p, 30000, shown);
