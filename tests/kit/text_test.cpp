@@ -2,30 +2,8 @@
 // writes, and no allocation once the glyphs are known.
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/counting_new.h"
 #include "tests/kit/kit_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace kittest {
 namespace {
@@ -149,11 +127,13 @@ TEST_F(TextTest, DrawingKnownGlyphsAllocatesNothing) {
     const unsigned white = kit::MakeColor(255, 255, 255);
     kit::DrawText(400, 40, "巻き上げた金：1234567890円", white, 0);
     kit::DrawTextFormat(550, 0, white, "%02d:%02d", 1, 29);
-    const long before = allocations.load();
+    countingnew::allocations = 0;
+    countingnew::counting = true;
     kit::DrawTextFormat(400, 40, white, "巻き上げた金：%d円", 97531);
     kit::DrawTextFormat(550, 0, white, "%02d:%02d", 0, 59);
     kit::DrawText(400, 40, "巻き上げた金：8642円", white, 0);
-    EXPECT_EQ(allocations.load() - before, 0);
+    countingnew::counting = false;
+    EXPECT_EQ(countingnew::allocations.load(), 0);
 }
 
 // The stand-in draws every character an em wide; its kana and punctuation

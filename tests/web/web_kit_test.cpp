@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,25 +17,7 @@
 #include "kit/sdl/picture_io.h"
 #include "kit/web/png_files.h"
 #include "kit/web/truetype_glyphs.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/counting_new.h"
 
 namespace {
 
@@ -222,11 +202,13 @@ TEST_F(WebText, ATextDrawnBeforeAllocatesNothing) {
     for (const char* text : texts) {
         cache_.Draw(screen, 0, 0, text, 0xFFFFFFu, kit::PixelOp::kBlend, 255);
     }
-    const long before = allocations.load();
+    countingnew::allocations = 0;
+    countingnew::counting = true;
     for (const char* text : texts) {
         cache_.Draw(screen, 10, 10, text, 0xFFFFFFu, kit::PixelOp::kAdd, 200);
     }
-    EXPECT_EQ(allocations.load(), before);
+    countingnew::counting = false;
+    EXPECT_EQ(countingnew::allocations.load(), 0);
 }
 
 }  // namespace
