@@ -28,11 +28,23 @@ test('the title appears as on the desktop, and sound starts with the first key p
   await page.close();
 });
 
+// Presses and lets go of `code` in one task of the page, so that no pass
+// can read the keys in between: a tap shorter than a frame.
+const tapWithinAPass = (page, code) => page.evaluate((key) => {
+  window.dispatchEvent(new KeyboardEvent('keydown', {code: key}));
+  window.dispatchEvent(new KeyboardEvent('keyup', {code: key}));
+}, code);
+
 test('Z leads to the opening, Z again to the round, and the arrows move the view', async () => {
   const {page, console} = await open(suite.chromium.browser, suite.server.url, '?seed=7&watch=1');
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
-  await hold(page, 'KeyZ');
+  // A tap let go before the next pass still counts, and counts once: the
+  // opening asks for a new press of its own.
+  await tapWithinAPass(page, 'KeyZ');
   await until(page, () => doromoka.scene === 'Opening', 5000);
+  const opened = await passNow(page);
+  await until(page, (from) => doromoka.pass > from + 20, 5000, opened);
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Opening');
   await hold(page, 'KeyZ');
   await until(page, () => doromoka.scene === 'Game', 5000);
   // The hero starts near the top-left corner, where the view cannot move
@@ -67,8 +79,16 @@ test('Esc pauses and resumes; a hidden tab pauses', async () => {
   const stoppedAt = await passNow(page);
   await sleep(500);
   assert.ok(await passNow(page) <= stoppedAt + 1, 'passes went on while paused');
+  // Z tapped in the pause, and Z pressed there and still held after it, are
+  // no presses for the title.
+  await hold(page, 'KeyZ');
+  await page.keyboard.down('KeyZ');
   await hold(page, 'Escape');
   await until(page, () => !doromoka.paused && doromoka.pass > 30);
+  const back = await passNow(page);
+  await until(page, (from) => doromoka.pass > from + 10, 5000, back);
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Start', 'a key pressed in the pause acted after it');
+  await page.keyboard.up('KeyZ');
   await until(page, () => doromoka.audio.context.state === 'running', 5000);
   const resumedAt = await passNow(page);
   await sleep(300);
@@ -96,14 +116,17 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
     testPad.buttons[i] = {pressed: p, value: p ? 1 : 0};
   }, index, pressed);
   // Holds a button until the game has answered, then lets it go and waits
-  // for two passes with it up, so that the next press is a new one: a fixed
-  // short tap could fall between two frames of a busy machine.
+  // until the page has seen it up (two passes, or two animation frames while
+  // paused), so that the next press is a new one: a fixed short tap could
+  // fall between two frames of a busy machine.
   const holdUntil = async (index, predicate, what) => {
     await press(index, true);
     await until(page, predicate, 10000).catch(async (error) => {
       throw new Error(`${what}: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.scene, doromoka.paused]))} ${error}`);
     });
     await press(index, false);
+    // Two animation frames: the page reads the pad in each, paused or not.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const released = await page.evaluate(() => doromoka.pass);
     await until(page, (pass) => doromoka.paused || doromoka.pass > pass + 1, 10000, released);
   };

@@ -273,6 +273,17 @@
   }
   page.audio = new Audio();
 
+  // --- keys held and tapped, read by the game once a pass ---
+  // `keyboard` holds the keys down now; `tapped` the keys that went down
+  // since the game last read them, so that a press let go before the next
+  // pass (a quick tap on a busy machine) still reaches the game once.
+  // `withheld`: keys pressed during a pause, kept from the game until they
+  // are let go, so that nothing pressed there acts as a new press after it.
+  const keyboard = new Uint8Array(256);
+  const tapped = new Uint8Array(256);
+  const withheld = new Uint8Array(256);
+  const heldAtPause = new Uint8Array(256);
+
   // --- pausing: Esc or a pad's Start, and whenever the tab is hidden ---
   const pauseScreen = document.getElementById('pause');
   page.setPaused = (paused) => {
@@ -280,6 +291,14 @@
       return;
     }
     page.paused = paused;
+    if (paused) {
+      heldAtPause.set(keyboard);
+    } else {
+      for (let i = 0; i < 256; ++i) {
+        withheld[i] |= keyboard[i] & ~heldAtPause[i];
+      }
+    }
+    tapped.fill(0);
     pauseScreen.hidden = !paused;
     page.audio.pause(paused);
   };
@@ -302,7 +321,6 @@
   pauseScreen.addEventListener('click', () => page.setPaused(false));
 
   // --- keys ---
-  const keyboard = new Uint8Array(256);
   window.addEventListener('keydown', (event) => {
     page.audio.wake();
     if (event.code === 'Escape') {
@@ -315,6 +333,9 @@
     const code = SCAN_CODES[event.code];
     if (code !== undefined) {
       keyboard[code] = 1;
+      if (!event.repeat) {
+        tapped[code] = 1;
+      }
       if (!event.ctrlKey && !event.metaKey && event.code !== 'F11' && event.code !== 'F12') {
         event.preventDefault();  // no scrolling by arrows or space
       }
@@ -324,10 +345,15 @@
     const code = SCAN_CODES[event.code];
     if (code !== undefined) {
       keyboard[code] = 0;
+      withheld[code] = 0;
     }
   });
   // A key let go while the page had no focus sends no keyup.
-  window.addEventListener('blur', () => keyboard.fill(0));
+  window.addEventListener('blur', () => {
+    keyboard.fill(0);
+    tapped.fill(0);
+    withheld.fill(0);
+  });
   window.addEventListener('pointerdown', () => page.audio.wake());
 
   let startWasDown = false;
@@ -370,7 +396,10 @@
 
   page.readKeys = (pointer) => {
     const keys = HEAPU8.subarray(pointer, pointer + 256);
-    keys.set(keyboard);
+    for (let i = 0; i < 256; ++i) {
+      keys[i] = (keyboard[i] & ~withheld[i]) | tapped[i];
+    }
+    tapped.fill(0);
     readPads(keys);
   };
 
