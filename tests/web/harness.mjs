@@ -84,9 +84,10 @@ export async function launch() {
 // Opens the page (with `query`) and collects what it says in the console.
 // `language`: the browser's language, as the page reads it; the page
 // follows it, so by default Japanese, as the desktop's runner it is compared
-// with.
-export async function open(browser, url, query = '', language = 'ja') {
-  const page = await browser.newPage();
+// with. `page`: a page already made (with scripts of its own set to run
+// first), else a new one.
+export async function open(browser, url, query = '', language = 'ja', page = null) {
+  page = page || await browser.newPage();
   await page.evaluateOnNewDocument((tag) => {
     Object.defineProperty(navigator, 'language', {get: () => tag});
   }, language);

@@ -12,7 +12,21 @@ const passNow = (page) => page.evaluate(() => doromoka.pass);
 const camera = (page) => page.evaluate(() => doromoka.state && doromoka.state.game && doromoka.state.game.camera);
 
 test('the title appears as on the desktop, and sound starts with the first key press', async () => {
-  const {page, console} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
+  const page = await suite.chromium.browser.newPage();
+  // Counts the sounds the browser is decoding at once.
+  await page.evaluateOnNewDocument(() => {
+    window.decodes = {now: 0, most: 0, done: 0};
+    const decode = AudioContext.prototype.decodeAudioData;
+    AudioContext.prototype.decodeAudioData = function(...args) {
+      decodes.now += 1;
+      decodes.most = Math.max(decodes.most, decodes.now);
+      return decode.apply(this, args).finally(() => {
+        decodes.now -= 1;
+        decodes.done += 1;
+      });
+    };
+  });
+  const {console} = await open(suite.chromium.browser, suite.server.url, '?seed=7', 'ja', page);
   await until(page, () => window.doromoka && doromoka.presents >= 3);
   const shot = join(suite.work, 'title.png');
   runDesktopSim(['--frames', '2', '--shot', `2:${shot}`]);
@@ -24,6 +38,12 @@ test('the title appears as on the desktop, and sound starts with the first key p
   await until(page, () => doromoka.audio.context !== null);
   await hold(page, 'ShiftLeft');
   await until(page, () => doromoka.audio.context.state === 'running', 5000);
+  // The title's music is the first sound to play, and the sounds are decoded
+  // one at a time, so that decoding leaves the game a core of its own.
+  await until(page, () => doromoka.soundsStarted.length > 0, 10000);
+  assert.equal(await page.evaluate(() => doromoka.soundsStarted[0]), 'File/Sound/BGM/RezededeTitle.mp3');
+  await until(page, () => decodes.done === doromoka.audio.sounds.size, 20000);
+  assert.equal(await page.evaluate(() => decodes.most), 1);
   assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
   await page.close();
 });

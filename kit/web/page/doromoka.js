@@ -171,6 +171,8 @@
       this.context = null;
       this.output = null;
       this.sounds = new Map();
+      this.waiting = [];  // sounds to decode, in turn
+      this.decoding = false;
     }
     // Opening the browser's audio can take a second where there is no sound
     // device, so it waits until the first picture is on the screen.
@@ -204,12 +206,23 @@
         this.decode(sound);
       }
     }
+    // Sounds are decoded one at a time, in the order they were loaded (a
+    // sound asked to play goes first): decoding them all at once took every
+    // core of a small machine, and the game's frames with them.
     decode(sound) {
-      const bytes = sound.bytes;
-      sound.bytes = null;
-      if (!bytes) {
+      if (sound.bytes && !this.waiting.includes(sound)) {
+        this.waiting.push(sound);
+        this.decodeNext();
+      }
+    }
+    decodeNext() {
+      if (this.decoding || this.waiting.length === 0) {
         return;
       }
+      const sound = this.waiting.shift();
+      const bytes = sound.bytes;
+      sound.bytes = null;
+      this.decoding = true;
       this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
         .then((buffer) => {
           sound.buffer = buffer;
@@ -220,7 +233,11 @@
             }
           });
         })
-        .catch(() => say(`doromoka: cannot load ${sound.path}: not a sound the browser can decode`));
+        .catch(() => say(`doromoka: cannot load ${sound.path}: not a sound the browser can decode`))
+        .finally(() => {
+          this.decoding = false;
+          this.decodeNext();
+        });
     }
     startVoice(sound, index, loop) {
       const node = this.context.createBufferSource();
@@ -258,6 +275,11 @@
         this.startVoice(sound, index, loop);
       } else {
         sound.voices[index] = {waiting: true, loop};
+        const queued = this.waiting.indexOf(sound);
+        if (queued > 0) {
+          this.waiting.splice(queued, 1);
+          this.waiting.unshift(sound);
+        }
       }
     }
     stop(handle) {
@@ -268,6 +290,8 @@
     }
     remove(handle) {
       this.stop(handle);
+      const sound = this.sounds.get(handle);
+      this.waiting = this.waiting.filter((waiting) => waiting !== sound);
       this.sounds.delete(handle);
     }
   }
