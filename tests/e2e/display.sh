@@ -40,16 +40,7 @@ start() {
 # finish: closes the window; the game must end with status 0, silently.
 finish() {
     "$close_window" "$window" || fail "could not ask the window to close"
-    local status
-    for _ in $(seq 50); do
-        running "$game_pid" || break
-        sleep 0.1
-    done
-    running "$game_pid" && fail "the game still runs 5 s after its window was closed"
-    wait "$game_pid"
-    status=$?
-    game_pid=
-    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    ends_with_status_0 5 "its window was closed"
     [ ! -s "$work/said" ] || fail "the game wrote to standard error"
 }
 

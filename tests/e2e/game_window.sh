@@ -1,8 +1,9 @@
 # What the tests of the real window share; sourced by them after
 # `set -uo pipefail`. Gives a scratch folder $work (with $work/home) that is
 # removed at the end, ends the game ($game_pid) if it still runs then, and
-# defines fail, running, await_window, press, shot, and await with the
-# checks of the title and the opening (pixels.sh must be sourced first).
+# defines fail, running, ends_with_status_0, await_window, press, shot, and
+# await with the checks of the title and the opening (pixels.sh must be
+# sourced first).
 #
 # Set before sourcing: `shots`, a folder for screenshots, emptied first
 # (optional: without it there are no screenshots).
@@ -40,6 +41,21 @@ running() {
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
     [ "${stat%% *}" != Z ]
+}
+
+# ends_with_status_0 SECONDS WHY: the game ends within SECONDS after WHY,
+# with status 0.
+ends_with_status_0() {
+    local seconds=$1 why=$2 status
+    for _ in $(seq $((seconds * 10))); do
+        running "$game_pid" || break
+        sleep 0.1
+    done
+    running "$game_pid" && fail "the game still runs $seconds s after $why"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "the game ended with status $status after $why"
 }
 
 # await_window [SECONDS]: waits for the game's window (20 s at most unless

@@ -30,18 +30,6 @@ start() {
     await_window
     xdotool windowfocus "$window" 2>/dev/null
 }
-# ends_with_status_0 WHY: the game ends within a second, with status 0.
-ends_with_status_0() {
-    for _ in $(seq 10); do
-        sleep 0.1
-        running "$game_pid" || break
-    done
-    running "$game_pid" && fail "the game still runs a second after $1"
-    wait "$game_pid"
-    local status=$?
-    game_pid=
-    [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
-}
 field_shows() {
     local lit
     lit=$(count_lit "$1")
@@ -114,7 +102,7 @@ grep -qx 'muted=1' "$config/doromoka/settings.conf" || fail "M did not write mut
 press Escape
 sleep 0.3
 xdotool keydown --window "$window" q
-ends_with_status_0 "Q in the pause screen"
+ends_with_status_0 1 "Q in the pause screen"
 [ ! -s "$work/said" ] || fail "the game wrote to standard error"
 [ -z "$(ls -A "$work/home")" ] || fail "the game wrote into \$HOME"
 
@@ -125,7 +113,7 @@ touch -d '2000-01-01' "$work/corrupt/doromoka/settings.conf" "$work/corrupt/doro
 start "$work/corrupt"
 await corrupt-title title_shows
 "$close_window" "$window" || fail "could not ask the window to close"
-ends_with_status_0 "the window was closed"
+ends_with_status_0 1 "the window was closed"
 [ "$(wc -l <"$work/said")" -eq 1 ] &&
     grep -q "doromoka: ignoring the settings file $work/corrupt/doromoka/settings.conf: line 1: bad value for volume" "$work/said" ||
     fail "a corrupt settings file was not named in one line"
@@ -137,7 +125,7 @@ await no-settings-title title_shows
 press m
 sleep 0.3
 "$close_window" "$window" || fail "could not ask the window to close"
-ends_with_status_0 "the window was closed"
+ends_with_status_0 1 "the window was closed"
 [ ! -s "$work/said" ] || fail "with --no-settings the game still read the settings file"
 [ -z "$(find "$work/corrupt" -newermt '2000-01-02')" ] ||
     fail "with --no-settings the settings folder changed"

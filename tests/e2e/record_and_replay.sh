@@ -141,15 +141,7 @@ d=$(count_passes)
     fail "fast-forward ran $((d - c)) passes in 2 s, against $((b - a)) at the normal speed"
 echo "in 2 s: $((b - a)) passes at the normal speed, $((d - c)) fast-forwarding"
 press q
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Q did not end the replay"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "Q ended the replay with status $status"
+ends_with_status_0 5 "Q in the replay"
 
 # Killed in the middle of a round: every finished run is in the file.
 start killed

@@ -72,19 +72,7 @@ echo "pixels changed in a second: $changed_by_itself by themselves, $changed_by_
 
 # Closing the window ends the program, with status 0, within a second.
 "$close_window" "$window" || fail "could not ask the window to close"
-ended=
-for _ in $(seq 10); do
-    sleep 0.1
-    if ! running "$game_pid"; then
-        ended=yes
-        break
-    fi
-done
-[ -n "$ended" ] || fail "the game still runs a second after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+ends_with_status_0 1 "its window was closed"
 
 [ ! -s "$work/said" ] || fail "the game wrote to standard error"
 [ -z "$(ls -A "$work/home")" ] || fail "the game wrote into \$HOME: $(cd "$work/home" && find . | head)"
