@@ -9,6 +9,8 @@
 #   make web     build the game for a web browser into build/web/
 #   make web-serve  serve build/web/ on 127.0.0.1 and print the address
 #   make web-figures  measure the page's size and speed in headless chromium
+#   make stress-start start and close the game 200 times on a busy virtual
+#                display and count the starts that failed
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
@@ -19,7 +21,8 @@ WEB_BUILD := build/web-build
 # Emscripten's JavaScript optimizer finds Debian's node modules there.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test bench fuzz assets package release debug format web web-serve web-figures
+.PHONY: play test bench fuzz assets package release debug format web web-serve web-figures \
+        stress-start
 
 play: release
 	$(RELEASE)/doromoka
@@ -77,6 +80,10 @@ web-serve: web
 web-figures: web
 	@./scripts/deps.sh --test
 	node tests/web/figures.mjs $(WEB)
+
+stress-start: release
+	@./scripts/deps.sh --test
+	./scripts/stress-window-start.sh $(RELEASE)/doromoka 200
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

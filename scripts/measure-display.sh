@@ -107,17 +107,13 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 # launch COMMAND...: starts a program and waits for its window; sets
-# $started and $window. A few tries: Xvfb here now and then drops a
-# connection opened right after another one closed.
+# $started and $window.
 launch() {
-    for _ in 1 2 3; do
-        SDL_AUDIODRIVER=dummy "$@" 2>"$log" &
-        started=$!
-        pids+=("$started")
-        window=$(window_of "$started") && return 0
-        stop "$started"
-        sleep 0.5
-    done
+    SDL_AUDIODRIVER=dummy "$@" 2>"$log" &
+    started=$!
+    pids+=("$started")
+    window=$(window_of "$started") && return 0
+    stop "$started"
     echo "no window for $*:" >&2
     cat "$log" >&2
     return 1

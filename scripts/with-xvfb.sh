@@ -9,6 +9,8 @@
 # XVFB_SCREEN sets the screen's size, WIDTHxHEIGHT (default 1024x768).
 # XVFB_WM names a window manager to run on it (e.g. openbox), for what only
 # a window manager does, such as fullscreen; by default there is none.
+# XVFB_RESET=1 lets the server reset itself when its last client leaves (by
+# default it does not: see below).
 # The command finds the server's process id in XVFB_PID.
 set -uo pipefail
 
@@ -50,8 +52,14 @@ stop_xvfb() {
 trap stop_xvfb EXIT
 
 # -displayfd makes Xvfb choose a free display and write its number once it
-# accepts connections.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number_file" 2>"$xvfb_log" &
+# accepts connections. -noreset: an X server resets itself whenever its last
+# client leaves, and drops every connection made while it does (the client
+# reads ECONNRESET); a test that starts a program right after another one
+# closed would then start it on no display, now and then. XVFB_RESET=1 keeps
+# the server's own behaviour, for measuring how the game copes with it.
+reset_flag=-noreset
+[ "${XVFB_RESET:-0}" = 1 ] && reset_flag=
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp $reset_flag 3>"$number_file" 2>"$xvfb_log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$number_file" ] && break

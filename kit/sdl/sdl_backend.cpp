@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sdl/display_loss.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/overlay_texts.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
+#include "kit/sdl/video_start.h"
 
 namespace kit {
 namespace {
@@ -45,25 +45,6 @@ class DummyAudioDriver {
     std::string old_;
 };
 
-// Why a window cannot be had, or "" when it can. Without a display SDL
-// quietly picks its invisible "offscreen" driver, and the game would run on
-// where nobody sees it; only an explicit SDL_VIDEODRIVER may choose that.
-std::string NoDisplayReason() {
-    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
-        return "";
-    }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        return "no display (DISPLAY is not set)";
-    }
-    return "";
-}
-
-bool InvisibleVideoDriver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
-           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) {
@@ -92,21 +73,7 @@ int SdlBackend::Init() {
     }
     if (windowed) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        lastError_ = NoDisplayReason();
-        if (!lastError_.empty()) {
-            return -1;
-        }
-        WatchDisplayConnection();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            lastError_ = std::string("no display (") + SDL_GetError() + ")";
-            StopWatchingDisplayConnection();
-            return -1;
-        }
-        if (InvisibleVideoDriver()) {
-            lastError_ = std::string("no display (only SDL's ") + SDL_GetCurrentVideoDriver() +
-                         " video driver started)";
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            StopWatchingDisplayConnection();
+        if (!StartVideoOnDisplay(&lastError_)) {
             return -1;
         }
         videoStarted_ = true;
@@ -119,8 +86,7 @@ int SdlBackend::Init() {
                                       .pixelPerfect = options_.pixelPerfect};
         if (!window_.Open(title_, canvas_.Back(), settings, &error)) {
             lastError_ = "cannot open the window (" + error + ")";
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            StopWatchingDisplayConnection();
+            StopVideoOnDisplay();
             videoStarted_ = false;
             canvas_.Close();
             return -1;
@@ -171,8 +137,7 @@ void SdlBackend::End() {
     TTF_Quit();
     window_.Close();
     if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        StopWatchingDisplayConnection();
+        StopVideoOnDisplay();
         videoStarted_ = false;
     }
     canvas_.Close();

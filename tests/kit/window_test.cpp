@@ -41,9 +41,6 @@ Pick PickOf(int i, int out, int canvas) {
 class WindowedKit {
   public:
     explicit WindowedKit(const kit::SdlOptions& options) {
-        // Xvfb may drop a connection opened right after another one closed:
-        // give it a moment after the window before.
-        SDL_Delay(50);
         backend_ = kit::MakeSdlBackend(options);
         sdl_ = dynamic_cast<kit::SdlBackend*>(backend_.get());
         kit::UseBackend(backend_.get());
