@@ -15,6 +15,7 @@ packages=(
     fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-kaushanscript
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
     libxtst-dev
+    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev
 )
 web_packages=(emscripten libstb-dev fonttools python3 nodejs)
 if [ "${1:-}" = "--web" ]; then

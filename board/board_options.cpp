@@ -1,0 +1,145 @@
+#include "board/board_options.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+
+#include "app/sim/decimal.h"
+#include "app/sim/excerpt.h"
+
+namespace {
+
+bool ParseListen(const std::string& text, BoardOptions& options) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);  // [::1]:8000
+    }
+    const auto port = ParseDecimal(text.substr(colon + 1), 65535);
+    if (!port) {
+        return false;
+    }
+    options.host = host;
+    options.port = static_cast<int>(*port);
+    return true;
+}
+
+bool ParseCount(const char* text, int min, int max, int& value) {
+    const auto parsed = ParseDecimal(text, static_cast<unsigned long long>(max));
+    if (!parsed || *parsed < static_cast<unsigned long long>(min)) {
+        return false;
+    }
+    value = static_cast<int>(*parsed);
+    return true;
+}
+
+}  // namespace
+
+bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error) {
+    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker };
+    static const option longOptions[] = {
+        {"listen", required_argument, nullptr, kListen},
+        {"database", required_argument, nullptr, kDatabase},
+        {"web", required_argument, nullptr, kWeb},
+        {"verifiers", required_argument, nullptr, kVerifiers},
+        {"rate-limit", required_argument, nullptr, kRate},
+        {"worker", no_argument, nullptr, kWorker},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    optind = 1;
+    int option;
+    while ((option = getopt_long(argc, argv, ":hV", longOptions, nullptr)) != -1) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (option) {
+            case kListen:
+                if (!ParseListen(value, options)) {
+                    error = "--listen wants ADDRESS:PORT, not '" + Excerpt(value) + "'";
+                    return false;
+                }
+                break;
+            case kDatabase:
+                options.database = value;
+                break;
+            case kWeb:
+                options.web = value;
+                break;
+            case kVerifiers:
+                if (!ParseCount(optarg, 1, 64, options.verifiers)) {
+                    error = "--verifiers wants a number from 1 to 64, not '" + Excerpt(value) + "'";
+                    return false;
+                }
+                break;
+            case kRate:
+                if (!ParseCount(optarg, 1, 100000, options.ratePerMinute)) {
+                    error = "--rate-limit wants a number from 1 to 100000, not '" + Excerpt(value) +
+                            "'";
+                    return false;
+                }
+                break;
+            case kWorker:
+                options.action = BoardOptions::Action::kWorker;
+                break;
+            case 'h':
+                options.action = BoardOptions::Action::kHelp;
+                return true;
+            case 'V':
+                options.action = BoardOptions::Action::kVersion;
+                return true;
+            case ':':
+                error = std::string("option ") + argv[optind - 1] + " needs a value";
+                return false;
+            default:
+                error = "unknown option '" + Excerpt(argv[optind - 1]) + "'";
+                return false;
+        }
+    }
+    if (optind < argc) {
+        error = "unexpected argument '" + Excerpt(argv[optind]) + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string BoardHelp() {
+    return "Usage: doromoka-board [OPTION]...\n"
+           "       doromoka-board submit --server URL --name NAME FILE\n"
+           "A score board for Doromoka that takes recordings, not scores: each run\n"
+           "sent is replayed with the game's own rules, and its score is the money\n"
+           "its first round ended with.\n"
+           "\n"
+           "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8000; port 0\n"
+           "                      picks a free one, named on standard error)\n"
+           "  --database PATH     the SQLite file of the runs, created on first use\n"
+           "                      (default $XDG_DATA_HOME/doromoka/board.sqlite)\n"
+           "  --web DIR           also serve the files of DIR (a built web page)\n"
+           "  --verifiers N       replay up to N runs at once (default: one per core)\n"
+           "  --rate-limit N      submissions a minute one address may make (default 20)\n"
+           "  -h, --help          show this help and exit\n"
+           "  -V, --version       show the version and exit\n"
+           "\n"
+           "submit sends the recording FILE (as doromoka --record writes it) to the\n"
+           "board at URL under the player name NAME, and prints what the board made\n"
+           "of it.\n"
+           "\n"
+           "API: POST /api/runs {\"name\",\"keys\"}; GET /api/scores?limit=N&seed=S&day=D;\n"
+           "GET /api/runs/ID; GET /api/runs/ID/keys; GET /api/daily.\n"
+           "SIGTERM or SIGINT stops the board after the requests in flight.\n";
+}
+
+std::string DefaultDatabase() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (data != nullptr && data[0] == '/') {
+        folder = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home != nullptr ? home : ".") + "/.local/share";
+    }
+    return folder + "/doromoka/board.sqlite";
+}

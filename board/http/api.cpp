@@ -1,0 +1,241 @@
+#include "board/http/api.h"
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "board/daily.h"
+#include "board/names.h"
+
+namespace {
+
+using nlohmann::json;
+
+void Reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& message) {
+    Reply(res, status, json{{"error", message}});
+}
+
+// A whole decimal number from `min` to `max`, else none.
+std::optional<long long> ParseNumber(const std::string& text, long long min, long long max) {
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string UtcNow(std::time_t now) {
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+json Entry(const RankedRun& ranked) {
+    const Run& run = ranked.run;
+    return json{{"rank", ranked.rank},  {"id", run.id},     {"name", run.name}, {"yen", run.yen},
+                {"ending", run.ending}, {"date", run.date}, {"seed", run.seed}};
+}
+
+void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store,
+               VerifierPool& verifiers, RateLimit& rateLimit) {
+    if (const int wait = rateLimit.Take(req.remote_addr); wait > 0) {
+        res.set_header("Retry-After", std::to_string(wait));
+        Refuse(res, 429, "too many submissions from this address; try again later");
+        return;
+    }
+    const json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        Refuse(res, 400, "the body is not a JSON object");
+        return;
+    }
+    const auto name = body.find("name");
+    const auto keys = body.find("keys");
+    if (name == body.end() || !name->is_string() || keys == body.end() || !keys->is_string()) {
+        Refuse(res, 400, "the body needs \"name\" and \"keys\", both strings");
+        return;
+    }
+    std::string cleanName, error;
+    if (!CleanName(name->get_ref<const std::string&>(), cleanName, error)) {
+        Refuse(res, 400, error);
+        return;
+    }
+    const std::string& recording = keys->get_ref<const std::string&>();
+    const VerifierPool::Result result = verifiers.Verify(recording);
+    if (result.outcome != VerifierPool::Outcome::kDone) {
+        res.set_header("Retry-After", "5");
+        Refuse(res, 503,
+               result.outcome == VerifierPool::Outcome::kBusy
+                   ? "every verifier is busy; try again later"
+                   : "the verifier failed on this recording; try again later");
+        return;
+    }
+    const Verdict& verdict = result.verdict;
+    if (!verdict.ok) {
+        Refuse(res, 422, verdict.message);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    Run run;
+    run.name = cleanName;
+    run.yen = verdict.yen;
+    run.ending = verdict.ending;
+    run.seed = verdict.seed;
+    run.date = UtcNow(now);
+    run.day = DayOf(now);
+    run.passes = verdict.passes;
+    run.version = verdict.version;
+    run.digest = verdict.digest;
+    run.keys = recording;
+    const Store::Inserted inserted = store.Insert(run);
+    const std::optional<RankedRun> kept = store.Get(inserted.id);
+    if (!kept) {
+        throw StoreError("a run just kept is not there");
+    }
+    Reply(res, inserted.duplicate ? 200 : 201,
+          json{{"id", kept->run.id},
+               {"yen", kept->run.yen},
+               {"ending", kept->run.ending},
+               {"rank", kept->rank}});
+}
+
+void ListScores(const httplib::Request& req, httplib::Response& res, Store& store) {
+    int limit = 10;
+    ScoreFilter filter;
+    if (req.has_param("limit")) {
+        const auto value = ParseNumber(req.get_param_value("limit"), 1, kMaxScoresListed);
+        if (!value) {
+            Refuse(res, 400, "limit must be a whole number from 1 to 100");
+            return;
+        }
+        limit = static_cast<int>(*value);
+    }
+    if (req.has_param("seed")) {
+        const auto value = ParseNumber(req.get_param_value("seed"), 0, UINT32_MAX);
+        if (!value) {
+            Refuse(res, 400, "seed must be a whole number from 0 to 4294967295");
+            return;
+        }
+        filter.seed = static_cast<std::uint32_t>(*value);
+    }
+    if (req.has_param("day")) {
+        // A day's board: the runs played on that day's seed and sent that day.
+        const std::string day = req.get_param_value("day");
+        const auto days = ParseDay(day);
+        if (!days) {
+            Refuse(res, 400, "day must be a date, YYYY-MM-DD");
+            return;
+        }
+        if (filter.seed && *filter.seed != DailySeed(*days)) {
+            Refuse(res, 400, "seed is not the seed of that day");
+            return;
+        }
+        filter.seed = DailySeed(*days);
+        filter.day = day;
+    }
+    json scores = json::array();
+    for (const RankedRun& entry : store.Top(filter, limit)) {
+        scores.push_back(Entry(entry));
+    }
+    Reply(res, 200, json{{"scores", scores}});
+}
+
+std::optional<std::int64_t> RunId(const httplib::Request& req) {
+    const auto id = ParseNumber(req.matches[1], 1, INT64_MAX / 10);
+    return id ? std::optional<std::int64_t>(*id) : std::nullopt;
+}
+
+const char* ErrorText(int status) {
+    switch (status) {
+        case 400:
+            return "malformed request";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "the request is larger than 256 KiB";
+        case 414:
+            return "the address is too long";
+        default:
+            return "the request cannot be answered";
+    }
+}
+
+}  // namespace
+
+void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
+                RateLimit& rateLimit) {
+    server.set_payload_max_length(kMaxBodyBytes);
+
+    server.Post("/api/runs", [&](const httplib::Request& req, httplib::Response& res) {
+        SubmitRun(req, res, store, verifiers, rateLimit);
+    });
+    server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {
+        ListScores(req, res, store);
+    });
+    server.Get(R"(/api/runs/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const auto id = RunId(req);
+        const auto run = id ? store.Get(*id) : std::nullopt;
+        if (!run) {
+            Refuse(res, 404, "no such run");
+            return;
+        }
+        json entry = Entry(*run);
+        entry["passes"] = run->run.passes;
+        entry["version"] = run->run.version;
+        Reply(res, 200, entry);
+    });
+    server.Get(R"(/api/runs/(\d+)/keys)", [&](const httplib::Request& req, httplib::Response& res) {
+        const auto id = RunId(req);
+        const auto keys = id ? store.Keys(*id) : std::nullopt;
+        if (!keys) {
+            Refuse(res, 404, "no such run");
+            return;
+        }
+        res.set_header("Content-Disposition",
+                       "inline; filename=\"run-" + std::to_string(*id) + ".keys\"");
+        res.set_content(*keys, "text/plain; charset=utf-8");
+    });
+    server.Get("/api/daily", [](const httplib::Request&, httplib::Response& res) {
+        const std::time_t now = std::time(nullptr);
+        const std::string day = DayOf(now);
+        Reply(res, 200, json{{"day", day}, {"seed", DailySeed(*ParseDay(day))}});
+    });
+
+    // Whatever went wrong, the answer is JSON.
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) {
+            Refuse(res, res.status, ErrorText(res.status));
+        }
+    });
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
+            std::string what = "unknown failure";
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            std::fprintf(stderr, "doromoka-board: %s\n", what.c_str());
+            Refuse(res, 500, "the board failed to answer; try again later");
+        });
+}

@@ -1,0 +1,163 @@
+// doromoka-board: a score board for Doromoka where every score is proven by
+// its replay. Wires the rooms together: the HTTP API (http/), the verifier
+// processes (verify/) and the store (store/).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/sim/excerpt.h"
+#include "board/board_options.h"
+#include "board/http/api.h"
+#include "board/http/rate_limit.h"
+#include "board/store/sqlite_store.h"
+#include "board/submit.h"
+#include "board/verify/pool.h"
+#include "board/verify/worker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space up front.
+constexpr std::size_t kWorkerMemory = 0;
+#else
+constexpr std::size_t kWorkerMemory = 1u << 30;
+#endif
+constexpr int kSecondsPerReplay = 30;
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "doromoka-board: %s\n", message.c_str());
+    return status;
+}
+
+std::string OwnProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+void LogRequest(const httplib::Request& req, const httplib::Response& res) {
+    std::fprintf(stderr, "%s %s %s %d %zu\n", req.remote_addr.c_str(), req.method.c_str(),
+                 Excerpt(req.path, 200).c_str(), res.status, res.body.size());
+}
+
+int Serve(const BoardOptions& options) {
+    signal(SIGPIPE, SIG_IGN);
+    // SIGTERM and SIGINT are taken by one thread, which stops the server
+    // gracefully; every other thread (made after this) leaves them alone.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string database = options.database;
+    if (database.empty()) {
+        database = DefaultDatabase();
+        std::error_code ignored;
+        fs::create_directories(fs::path(database).parent_path(), ignored);
+    }
+    std::unique_ptr<Store> store;
+    try {
+        store = OpenSqliteStore(database);
+    } catch (const StoreError& e) {
+        return Fail(e.what(), 1);
+    }
+    if (!options.web.empty() && !fs::is_directory(options.web)) {
+        return Fail("--web: no folder " + Excerpt(options.web), 2);
+    }
+
+    const std::string program = OwnProgram();
+    if (program.empty()) {
+        return Fail("cannot find its own program to run the verifiers", 1);
+    }
+    const int verifiers = options.verifiers > 0
+                              ? options.verifiers
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    VerifierPool pool(VerifierPool::Options{.program = program,
+                                            .workers = verifiers,
+                                            .queueLimit = 2u * static_cast<std::size_t>(verifiers),
+                                            .secondsPerRun = kSecondsPerReplay,
+                                            .memoryBytes = kWorkerMemory});
+    RateLimit rateLimit(options.ratePerMinute);
+
+    httplib::Server server;
+    // Enough threads that reads are served while every verifier is busy and
+    // its queue is full.
+    const std::size_t threads = 64 + 3u * static_cast<std::size_t>(verifiers);
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.set_read_timeout(10, 0);
+    server.set_write_timeout(10, 0);
+    server.set_keep_alive_timeout(5);
+    server.set_logger(LogRequest);
+    InstallApi(server, *store, pool, rateLimit);
+    if (!options.web.empty()) {
+        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server.set_file_extension_and_mimetype_mapping("json", "application/json");
+        if (!server.set_mount_point("/", options.web)) {
+            return Fail("--web: cannot serve " + Excerpt(options.web), 2);
+        }
+    }
+
+    int port = options.port;
+    if (port == 0) {
+        port = server.bind_to_any_port(options.host);
+    } else if (!server.bind_to_port(options.host, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        return Fail("cannot listen on " + Excerpt(options.host) + ":" +
+                        std::to_string(options.port) + ": " + std::strerror(errno),
+                    1);
+    }
+    const bool v6 = options.host.find(':') != std::string::npos;
+    std::fprintf(stderr, "doromoka-board: listening on http://%s%s%s:%d/ (database %s)\n",
+                 v6 ? "[" : "", options.host.c_str(), v6 ? "]" : "", port,
+                 Excerpt(database, 200).c_str());
+
+    std::thread stopper([&server, &stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    server.listen_after_bind();  // returns once stopped and every request is answered
+    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it if the server stopped alone
+    stopper.join();
+    pool.Stop();
+    store.reset();
+    std::fprintf(stderr, "doromoka-board: stopped\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "submit") == 0) {
+        return RunSubmit(argc - 1, argv + 1);
+    }
+    BoardOptions options;
+    std::string error;
+    if (!ParseBoardOptions(argc, argv, options, error)) {
+        return Fail(error + " (see --help)", 2);
+    }
+    switch (options.action) {
+        case BoardOptions::Action::kHelp:
+            std::fputs(BoardHelp().c_str(), stdout);
+            return 0;
+        case BoardOptions::Action::kVersion:
+            std::printf("doromoka-board %s\n", DOROMOKA_VERSION);
+            return 0;
+        case BoardOptions::Action::kWorker:
+            return RunWorker();
+        case BoardOptions::Action::kServe:
+            break;
+    }
+    return Serve(options);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One accepted run, as the board keeps it.
+struct Run {
+    std::int64_t id = 0;
+    std::string name;
+    int yen = 0;
+    std::string ending;  // "good" or "bad"
+    std::uint32_t seed = 0;
+    std::string date;  // when it was accepted, "YYYY-MM-DDTHH:MM:SSZ" (UTC)
+    std::string day;   // its UTC day, "YYYY-MM-DD"
+    long passes = 0;
+    std::string version;  // the game's version that replayed it
+    std::string digest;   // what makes two recordings the same run
+    std::string keys;     // the recording as it was sent (left empty by Top and Get)
+};
+
+struct RankedRun {
+    int rank = 0;  // 1 + the runs with more yen: ties share a rank
+    Run run;
+};
+
+// Narrows a board to one seed and/or the runs accepted on one day.
+struct ScoreFilter {
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> day;
+};
+
+// A store failed (a full disk, a broken file): the board answers 500.
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where the runs live. Every operation may be called from many threads at
+// once; a returned Insert is durable.
+class Store {
+  public:
+    struct Inserted {
+        std::int64_t id = 0;
+        bool duplicate = false;  // a run with the same digest was there already: its id
+    };
+
+    virtual ~Store() = default;
+    virtual Inserted Insert(const Run& run) = 0;
+    // The best `limit` runs: most yen first, the earlier of a tie first.
+    virtual std::vector<RankedRun> Top(const ScoreFilter& filter, int limit) = 0;
+    virtual std::optional<RankedRun> Get(std::int64_t id) = 0;
+    virtual std::optional<std::string> Keys(std::int64_t id) = 0;
+};
