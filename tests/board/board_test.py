@@ -1,0 +1,391 @@
+"""doromoka-board against a real server on 127.0.0.1, a temporary database
+each. Run: board_test.py [unittest arguments], with DOROMOKA_BOARD and
+DOROMOKA_SIM naming the programs, from the source folder (File/ for the
+runner)."""
+import concurrent.futures
+import datetime
+import json
+import os
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board_server import Board  # noqa: E402
+
+BOARD = os.environ["DOROMOKA_BOARD"]
+SIM = os.environ["DOROMOKA_SIM"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+with open(os.path.join(HERE, "collect_then_stand.keys")) as f:
+    COLLECT = f.read()
+COLLECT_YEN = 400  # what the runner's trace shows when its ending begins
+
+
+def standing_still(seed):
+    """A whole round in which the hero never moves: 0 yen, the bad ending."""
+    return f"# seed: {seed}\n2\n1 Z\n2\n1 Z\n5410\n"
+
+
+def sim_yen(keys):
+    """The money doromoka-sim shows in the first pass of the ending scene."""
+    with tempfile.NamedTemporaryFile("w", suffix=".keys", delete=False) as f:
+        f.write(keys)
+    try:
+        runner = subprocess.Popen([SIM, "--keys", f.name, "--trace", "-"],
+                                  stdout=subprocess.PIPE, text=True)
+        found = None
+        for line in runner.stdout:
+            state = json.loads(line)
+            if state["scene"] in ("Result", "Result2"):
+                found = state["money"]
+                break
+        runner.kill()
+        runner.wait()
+        return found
+    finally:
+        os.unlink(f.name)
+
+
+def row_count(database):
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+        return db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
+
+
+class BoardCase(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.database = os.path.join(self.folder.name, "board.sqlite")
+        self.boards = []
+
+    def tearDown(self):
+        for board in self.boards:
+            if board.process.poll() is None:
+                board.kill()
+            board.log.close()
+        self.folder.cleanup()
+
+    def start(self, *extra, **named):
+        board = Board(BOARD, self.database, *extra, **named)
+        self.boards.append(board)
+        return board
+
+
+class Scoring(BoardCase):
+    def test_a_recorded_round_scores_what_the_runner_computes(self):
+        self.assertEqual(sim_yen(COLLECT), COLLECT_YEN)
+        board = self.start("--verifiers", "1")
+        status, answer = board.submit("Alice", COLLECT)
+        self.assertEqual(status, 201, answer)
+        self.assertEqual(answer["yen"], COLLECT_YEN)
+        self.assertEqual(answer["ending"], "bad")
+        self.assertEqual(answer["rank"], 1)
+        # The same recording again: the first entry, not a second one.
+        status, again = board.submit("Mallory", COLLECT)
+        self.assertEqual((status, again["id"]), (200, answer["id"]))
+        status, entry = board.json("GET", f"/api/runs/{answer['id']}")
+        self.assertEqual(status, 200)
+        self.assertEqual((entry["name"], entry["yen"], entry["seed"]), ("Alice", COLLECT_YEN, 3))
+        status, _, keys = board.request("GET", f"/api/runs/{answer['id']}/keys")
+        self.assertEqual((status, keys.decode()), (200, COLLECT))
+        self.assertEqual(row_count(self.database), 1)
+
+    def test_an_edited_recording_scores_its_own_replay(self):
+        lines = COLLECT.split("\n")
+        self.assertEqual(lines[18], "6 RIGHT")
+        lines[18] = "40 RIGHT"
+        edited = "\n".join(lines)
+        expected = sim_yen(edited)
+        self.assertIsNotNone(expected)
+        self.assertNotEqual(expected, COLLECT_YEN)
+        board = self.start("--verifiers", "1")
+        # A figure in the request is ignored.
+        status, answer = board.json("POST", "/api/runs",
+                                    {"name": "Eve", "keys": edited, "yen": 999999})
+        self.assertEqual(status, 201, answer)
+        self.assertEqual(answer["yen"], expected)
+
+    def test_ranks_order_and_ties(self):
+        board = self.start("--verifiers", "2")
+        ids = {}
+        for name, keys in [("still-a", standing_still(21)), ("collector", COLLECT),
+                           ("still-b", standing_still(22)), ("still-c", standing_still(23))]:
+            status, answer = board.submit(name, keys)
+            self.assertIn(status, (201,), answer)
+            ids[name] = answer["id"]
+        status, listed = board.json("GET", "/api/scores")
+        self.assertEqual(status, 200)
+        got = [(s["rank"], s["name"], s["yen"]) for s in listed["scores"]]
+        # Most yen first; a tie shares its rank and lists the earlier run first.
+        self.assertEqual(got, [(1, "collector", COLLECT_YEN), (2, "still-a", 0),
+                               (2, "still-b", 0), (2, "still-c", 0)])
+        status, listed = board.json("GET", "/api/scores?limit=2")
+        self.assertEqual([s["name"] for s in listed["scores"]], ["collector", "still-a"])
+        status, entry = board.json("GET", f"/api/runs/{ids['still-c']}")
+        self.assertEqual(entry["rank"], 2)
+        status, listed = board.json("GET", "/api/scores?seed=22")
+        self.assertEqual([(s["rank"], s["name"]) for s in listed["scores"]], [(1, "still-b")])
+        for entry in listed["scores"]:
+            self.assertEqual(set(entry), {"rank", "id", "name", "yen", "ending", "date", "seed"})
+
+    def test_the_daily_board_holds_the_runs_of_todays_seed(self):
+        board = self.start("--verifiers", "1")
+        status, daily = board.json("GET", "/api/daily")
+        self.assertEqual(status, 200)
+        today = datetime.datetime.now(datetime.timezone.utc).date()
+        if daily["day"] != today.isoformat():  # just past midnight: ask once more
+            status, daily = board.json("GET", "/api/daily")
+            today = datetime.datetime.now(datetime.timezone.utc).date()
+        self.assertEqual(daily["day"], today.isoformat())
+        self.assertTrue(0 <= daily["seed"] <= 0xFFFFFFFF)
+        self.assertEqual(board.submit("daily", standing_still(daily["seed"]))[0], 201)
+        self.assertEqual(board.submit("other", standing_still(daily["seed"] ^ 1))[0], 201)
+        _, listed = board.json("GET", f"/api/scores?day={daily['day']}")
+        self.assertEqual([s["name"] for s in listed["scores"]], ["daily"])
+        yesterday = (today - datetime.timedelta(days=1)).isoformat()
+        _, listed = board.json("GET", f"/api/scores?day={yesterday}")
+        self.assertEqual(listed["scores"], [])
+        _, listed = board.json("GET", "/api/scores")
+        self.assertEqual(len(listed["scores"]), 2)
+
+
+class Refusals(BoardCase):
+    def test_each_refusal_has_its_status_and_stores_nothing(self):
+        board = self.start("--verifiers", "1")
+        long_recording = "# seed: 1\n40000\n"
+        cases = [
+            # (what, body, status)
+            ("not JSON", "{", 400),
+            ("a JSON array", [], 400),
+            ("no name", {"keys": COLLECT}, 400),
+            ("no keys", {"name": "Ann"}, 400),
+            ("a name that is a number", {"name": 5, "keys": COLLECT}, 400),
+            ("keys that are a list", {"name": "Ann", "keys": ["1 Z"]}, 400),
+            ("a blank name", {"name": "   ", "keys": COLLECT}, 400),
+            ("a name of 17 letters", {"name": "a" * 17, "keys": COLLECT}, 400),
+            ("a control character", {"name": "An\u0007n", "keys": COLLECT}, 400),
+            ("a bidi override", {"name": "\u202eAnn", "keys": COLLECT}, 400),
+            ("a zero-width joiner", {"name": "A\u200dnn", "keys": COLLECT}, 400),
+            ("a symbol", {"name": "Ann\u2603", "keys": COLLECT}, 400),
+            ("a body over 256 KiB", {"name": "Ann", "keys": "# " + "x" * (300 << 10)}, 413),
+            ("keys that do not parse", {"name": "Ann", "keys": "1 Q\n"}, 422),
+            ("an empty recording", {"name": "Ann", "keys": ""}, 422),
+            ("a round that never ends", {"name": "Ann", "keys": standing_still(1)[:-6]}, 422),
+            ("no round in 30,000 passes", {"name": "Ann", "keys": long_recording}, 422),
+        ]
+        for what, body, expected in cases:
+            with self.subTest(what):
+                status, headers, data = board.request("POST", "/api/runs", body)
+                self.assertEqual(status, expected, data)
+                answer = json.loads(data)
+                self.assertIsInstance(answer["error"], str)
+                self.assertNotIn("\n", answer["error"])
+        self.assertEqual(row_count(self.database), 0)
+
+        _, _, data = board.request("POST", "/api/runs", {"name": "Ann", "keys": "1 Q\n"})
+        self.assertIn("line 1", json.loads(data)["error"])
+        for path, expected in [("/api/scores?limit=0", 400), ("/api/scores?limit=101", 400),
+                               ("/api/scores?limit=x", 400), ("/api/scores?seed=4294967296", 400),
+                               ("/api/scores?day=2026-02-30", 400), ("/api/scores?day=today", 400),
+                               ("/api/runs/1", 404), ("/api/runs/99999999999999999999", 404),
+                               ("/api/runs/abc", 404), ("/api/runs/1/keys", 404),
+                               ("/api/nothing", 404), ("/api/scores?limit=100", 200)]:
+            with self.subTest(path):
+                status, _, data = board.request("GET", path)
+                self.assertEqual(status, expected, data)
+                self.assertTrue(json.loads(data))
+
+    def test_names_are_kept_trimmed_and_composed(self):
+        board = self.start("--verifiers", "1")
+        # "e" + combining acute composes to one letter; any script is welcome.
+        status, answer = board.submit("  Rene\u0301 ドロモカ ", standing_still(31))
+        self.assertEqual(status, 201, answer)
+        _, entry = board.json("GET", f"/api/runs/{answer['id']}")
+        self.assertEqual(entry["name"], "Ren\u00e9 ドロモカ")
+        status, answer = board.submit("Tom & \"Jerry\"'", standing_still(32))
+        self.assertEqual(status, 201, answer)
+        _, entry = board.json("GET", f"/api/runs/{answer['id']}")
+        self.assertEqual(entry["name"], "Tom & \"Jerry\"'")  # punctuation, kept as text
+        # "<" and ">" are symbols, not punctuation.
+        self.assertEqual(board.submit("<b>", standing_still(33))[0], 400)
+
+    def test_too_many_submissions_from_one_address(self):
+        board = self.start("--verifiers", "1", "--rate-limit", "2")
+        self.assertEqual(board.submit("a", "1 Q")[0], 422)
+        self.assertEqual(board.submit("a", "1 Q")[0], 422)
+        status, headers, data = board.request("POST", "/api/runs",
+                                              {"name": "a", "keys": standing_still(41)})
+        self.assertEqual(status, 429, data)
+        self.assertGreaterEqual(int(headers["Retry-After"]), 1)
+        self.assertEqual(row_count(self.database), 0)
+        self.assertEqual(board.request("GET", "/api/scores")[0], 200)  # reads go on
+
+
+class Faults(BoardCase):
+    def await_workers(self, board, count):
+        deadline = time.monotonic() + 60
+        while len(board.workers()) < count and time.monotonic() < deadline:
+            time.sleep(0.05)
+        workers = board.workers()
+        self.assertEqual(len(workers), count)
+        return workers
+
+    def test_a_verifier_killed_mid_replay_gives_503_and_the_board_goes_on(self):
+        board = self.start("--verifiers", "1")
+        self.assertEqual(board.submit("first", standing_still(51))[0], 201)
+        [worker] = self.await_workers(board, 1)
+        os.kill(worker, signal.SIGSTOP)  # holds the next replay in the middle
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            held = pool.submit(board.request, "POST", "/api/runs",
+                               {"name": "held", "keys": standing_still(52)})
+            time.sleep(1.5)
+            queued = [pool.submit(board.submit, f"queued{i}", standing_still(53 + i))
+                      for i in range(2)]
+            time.sleep(1.5)
+            # One replay in the worker and two waiting: the queue is full.
+            status, headers, data = board.request("POST", "/api/runs",
+                                                  {"name": "late", "keys": standing_still(60)},
+                                                  timeout=30)
+            self.assertEqual(status, 503, data)
+            self.assertIn("Retry-After", headers)
+            # Reads never wait for verification.
+            self.assertEqual(board.request("GET", "/api/scores", timeout=30)[0], 200)
+            os.kill(worker, signal.SIGKILL)
+            status, headers, data = held.result(timeout=120)
+            self.assertEqual(status, 503, data)
+            self.assertIn("Retry-After", headers)
+            self.assertEqual([q.result(timeout=300)[0] for q in queued], [201, 201])
+        self.assertEqual(board.submit("after", standing_still(61))[0], 201)
+        self.assertNotIn(worker, board.workers())
+        _, listed = board.json("GET", "/api/scores")
+        self.assertEqual(sorted(s["name"] for s in listed["scores"]),
+                         ["after", "first", "queued0", "queued1"])
+        self.assertEqual(board.stop(), 0)
+
+    def test_sigkill_during_a_burst_loses_no_acknowledged_run(self):
+        board = self.start("--verifiers", "2", "--rate-limit", "100000")
+        acknowledged = {}
+        lock = threading.Lock()
+
+        def send(seed):
+            try:
+                status, answer = board.submit(f"p{seed}", standing_still(seed))
+            except (OSError, ValueError):
+                return  # cut off by the kill
+            if status == 201:
+                with lock:
+                    acknowledged[answer["id"]] = seed
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            futures = [pool.submit(send, seed) for seed in range(1000, 1040)]
+            deadline = time.monotonic() + 300
+            while len(acknowledged) < 4 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            board.process.send_signal(signal.SIGKILL)
+            board.process.wait()
+            for future in futures:
+                future.result(timeout=300)
+        self.assertGreaterEqual(len(acknowledged), 4)
+
+        with sqlite3.connect(self.database) as db:
+            self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
+        board = self.start("--verifiers", "1")
+        for run_id, seed in acknowledged.items():
+            status, entry = board.json("GET", f"/api/runs/{run_id}")
+            self.assertEqual((status, entry["name"], entry["seed"]), (200, f"p{seed}", seed))
+        self.assertEqual(board.stop(), 0)
+
+    def test_sigterm_answers_the_runs_in_flight_then_ends(self):
+        board = self.start("--verifiers", "1")
+        self.assertEqual(board.submit("first", standing_still(71))[0], 201)
+        [worker] = self.await_workers(board, 1)
+        os.kill(worker, signal.SIGSTOP)
+        with concurrent.futures.ThreadPoolExecutor(1) as pool:
+            in_flight = pool.submit(board.submit, "in flight", standing_still(72))
+            time.sleep(1.5)
+            board.process.send_signal(signal.SIGTERM)
+            time.sleep(0.5)
+            os.kill(worker, signal.SIGCONT)
+            status, answer = in_flight.result(timeout=300)
+        self.assertEqual(status, 201, answer)
+        self.assertEqual(board.process.wait(120), 0)
+        self.assertIn("stopped", board.log_text())
+        board = self.start("--verifiers", "1")
+        _, entry = board.json("GET", f"/api/runs/{answer['id']}")
+        self.assertEqual(entry["name"], "in flight")
+        board.stop()
+
+
+class Serving(BoardCase):
+    def test_static_files_without_path_traversal(self):
+        web = os.path.join(self.folder.name, "web")
+        os.mkdir(web)
+        with open(os.path.join(web, "index.html"), "w") as f:
+            f.write("<p>page</p>")
+        with open(os.path.join(self.folder.name, "secret.txt"), "w") as f:
+            f.write("secret")
+        board = self.start("--verifiers", "1", web=web)
+        status, _, data = board.request("GET", "/")
+        self.assertEqual((status, data), (200, b"<p>page</p>"))
+        for path in ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
+                     "/%2e%2e%2fsecret.txt", "/web/../../secret.txt", "//secret.txt"]:
+            with self.subTest(path):
+                status, _, data = board.request("GET", path)
+                self.assertNotEqual(status, 200)
+                self.assertNotIn(b"secret", data)
+        self.assertEqual(board.request("GET", "/api/daily")[0], 200)
+        self.assertEqual(board.stop(), 0)
+
+    def test_submit_sends_a_recording_and_says_what_became_of_it(self):
+        board = self.start("--verifiers", "1")
+        recording = os.path.join(self.folder.name, "run.keys")
+        with open(recording, "w") as f:
+            f.write(standing_still(81))
+        server = f"http://127.0.0.1:{board.port}"
+
+        def submit(*args):
+            return subprocess.run([BOARD, "submit", *args], capture_output=True, text=True,
+                                  timeout=300)
+
+        done = submit("--server", server, "--name", "Cli", recording)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertRegex(done.stdout, r"^accepted as run 1: 0 yen, bad ending, rank 1\n$")
+        done = submit("--server", server + "/", "--name", "Cli", recording)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("already on the board as run 1", done.stdout)
+        with open(recording, "w") as f:
+            f.write("1 Q\n")
+        done = submit("--server", server, "--name", "Cli", recording)
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(done.stderr, r"^doromoka-board submit: refused \(422\): .*line 1.*\n$")
+        for args, status in [(["--server", server, "--name", "Cli", "/nonexistent"], 2),
+                             (["--server", "ftp://x", "--name", "Cli", recording], 2),
+                             (["--name", "Cli", recording], 2),
+                             (["--server", "http://127.0.0.1:1", "--name", "Cli", recording], 1)]:
+            with self.subTest(args):
+                done = submit(*args)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+        board.stop()
+
+    def test_bad_command_lines_end_with_one_line_and_status_2(self):
+        for args in [["--listen", "nowhere"], ["--listen", "127.0.0.1:70000"],
+                     ["--verifiers", "0"], ["--rate-limit", "x"], ["--bogus"], ["extra"],
+                     ["--web", os.path.join(self.folder.name, "missing"), "--listen",
+                      "127.0.0.1:0", "--database", self.database]]:
+            with self.subTest(args):
+                done = subprocess.run([BOARD, *args], capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+        done = subprocess.run([BOARD, "--help"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("--listen", done.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
