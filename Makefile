@@ -7,7 +7,9 @@
 #                web page's glyphs (data/web/glyphs-LANG.pack)
 #   make package build a Debian package (build/package/doromoka_*.deb)
 #   make web     build the game for a web browser into build/web/
-#   make web-serve  serve build/web/ on 127.0.0.1 and print the address
+#   make web-serve  serve build/web/ on 127.0.0.1 through doromoka-board (a
+#                score board with its database in build/board.sqlite)
+#   make bench-board  figures of the score board server on 127.0.0.1
 #   make web-figures  measure the page's size and speed in headless chromium
 #   make stress-start start and close the game 200 times on a busy virtual
 #                display and count the starts that failed
@@ -21,7 +23,7 @@ WEB_BUILD := build/web-build
 # Emscripten's JavaScript optimizer finds Debian's node modules there.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test bench fuzz assets package release debug format web web-serve web-figures \
+.PHONY: play test bench bench-board fuzz assets package release debug format web web-serve web-figures \
         stress-start
 
 play: release
@@ -45,6 +47,13 @@ bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
 	cmake --build build/bench -j $(JOBS)
 	./scripts/run-benchmarks.sh build/bench
+
+# The board's figures: a release build of the server and its load generator.
+bench-board:
+	@./scripts/deps.sh
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
+	cmake --build build/bench -j $(JOBS) --target doromoka-board board_load
+	./scripts/bench-board.sh build/bench
 
 fuzz:
 	@./scripts/deps.sh --test
@@ -74,8 +83,8 @@ web:
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
-web-serve: web
-	./scripts/web-serve.sh $(WEB)
+web-serve: web release
+	BOARD=$(RELEASE)/doromoka-board DATABASE=build/board.sqlite ./scripts/web-serve.sh $(WEB)
 
 web-figures: web
 	@./scripts/deps.sh --test

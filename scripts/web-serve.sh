@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Serves the web build on this machine only and prints its address.
 #   web-serve.sh [FOLDER [PORT]]    (build/web, port 8000 or $PORT)
+# With BOARD naming a doromoka-board program, the board serves the page and
+# its score board (its runs in $DATABASE, build/board.sqlite by default);
+# otherwise a plain static server does, and the page shows no board.
 set -euo pipefail
 folder=${1:-build/web}
 port=${2:-${PORT:-8000}}
@@ -9,4 +12,7 @@ if [ ! -f "$folder/index.html" ]; then
     exit 1
 fi
 echo "Doromoka in a browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
+if [ -n "${BOARD:-}" ] && [ -x "$BOARD" ]; then
+    exec "$BOARD" --listen "127.0.0.1:$port" --web "$folder" --database "${DATABASE:-build/board.sqlite}"
+fi
 exec python3 -m http.server --bind 127.0.0.1 --directory "$folder" "$port"

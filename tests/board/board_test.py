@@ -46,6 +46,7 @@ def sim_yen(keys):
                 found = state["money"]
                 break
         runner.kill()
+        runner.stdout.close()
         runner.wait()
         return found
     finally:

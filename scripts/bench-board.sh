@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Figures of doromoka-board on this machine, on 127.0.0.1 only, with a
+# temporary database: verified submissions a second (all verifiers, and per
+# core), and GET /api/scores p50/p99 at 1, 16 and 64 connections. Every
+# step is bounded in count and in time.
+#   bench-board.sh [BUILD]    (build/bench)
+set -euo pipefail
+build=${1:-build/bench}
+work=$(mktemp -d)
+board_pid=
+cleanup() {
+    [ -z "$board_pid" ] || kill "$board_pid" 2>/dev/null || true
+    [ -z "$board_pid" ] || wait "$board_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_board() {  # start_board VERIFIERS
+    "$build/doromoka-board" --listen 127.0.0.1:0 --database "$work/board.sqlite" \
+        --verifiers "$1" --rate-limit 100000 2> "$work/log" &
+    board_pid=$!
+    for _ in $(seq 600); do
+        port=$(grep -oE 'listening on http://127\.0\.0\.1:[0-9]+' "$work/log" | grep -oE '[0-9]+$' || true)
+        [ -n "$port" ] && return 0
+        sleep 0.1
+    done
+    echo "the board did not start" >&2
+    exit 1
+}
+stop_board() {
+    kill -TERM "$board_pid"
+    wait "$board_pid" || true
+    board_pid=
+}
+
+cores=$(nproc)
+echo "doromoka-board on $cores cores, each submission a whole session (5,408 passes)"
+for verifiers in 1 "$cores"; do
+    rm -f "$work"/board.sqlite*
+    start_board "$verifiers"
+    echo -n "$verifiers verifier(s): "
+    "$build/bench/board/board_load" submit "$port" $((100 * verifiers)) $((2 * verifiers))
+    stop_board
+done
+start_board "$cores"
+for connections in 1 16 64; do
+    "$build/bench/board/board_load" scores "$port" 20000 "$connections"
+done
+stop_board
