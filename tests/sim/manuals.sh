@@ -2,7 +2,7 @@
 # The manual pages render without a warning, and they and the README name
 # every option that each program's --help names.
 #
-#   manuals.sh SOURCE_DIR GAME SIM
+#   manuals.sh SOURCE_DIR GAME SIM [BOARD]
 set -uo pipefail
 source_dir=$1
 failures=0
@@ -26,4 +26,7 @@ check() {
 }
 check "$2" "$source_dir/data/man/doromoka.6"
 check "$3" "$source_dir/data/man/doromoka-sim.6"
+if [ -n "${4:-}" ]; then
+    check "$4" "$source_dir/data/man/doromoka-board.6"
+fi
 exit $failures
