@@ -43,8 +43,10 @@ std::string OwnProgram() {
     return error ? std::string() : self.string();
 }
 
+// One line per request. The client's address is left out: standard error
+// often ends up on disk (a journal), and addresses are kept nowhere there.
 void LogRequest(const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s %s %s %d %zu\n", req.remote_addr.c_str(), req.method.c_str(),
+    std::fprintf(stderr, "%s %s %d %zu\n", Excerpt(req.method, 16).c_str(),
                  Excerpt(req.path, 200).c_str(), res.status, res.body.size());
 }
 

@@ -1,0 +1,65 @@
+// One replay of one recording, in this process: the verdicts.
+#include "board/verify/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string StandingStill(unsigned seed) {
+    return "# seed: " + std::to_string(seed) + "\n2\n1 Z\n2\n1 Z\n5410\n";
+}
+
+TEST(Replay, AWholeRoundGivesItsMoneyAndEnding) {
+    const Verdict verdict = ReplayRecording(StandingStill(11));
+    ASSERT_TRUE(verdict.ok) << verdict.message;
+    EXPECT_EQ(verdict.yen, 0);
+    EXPECT_EQ(verdict.ending, "bad");
+    EXPECT_EQ(verdict.seed, 11u);
+    EXPECT_EQ(verdict.passes, 5408);
+    EXPECT_EQ(verdict.version, DOROMOKA_VERSION);
+    EXPECT_EQ(verdict.digest.size(), 64u);
+}
+
+TEST(Replay, TheSameRunHasTheSameDigestWhateverItsCommentsAndTail) {
+    const Verdict plain = ReplayRecording(StandingStill(5));
+    const Verdict annotated =
+        ReplayRecording("# made by hand\n" + StandingStill(5) + "# the end\n300\n1 Z\n");
+    const Verdict split = ReplayRecording("# seed: 5\n1\n1\n1 Z\n2\n1 Z\n5000\n410\n");
+    const Verdict otherSeed = ReplayRecording(StandingStill(6));
+    ASSERT_TRUE(plain.ok && annotated.ok && split.ok && otherSeed.ok);
+    EXPECT_EQ(annotated.digest, plain.digest);
+    EXPECT_EQ(split.digest, plain.digest);
+    EXPECT_NE(otherSeed.digest, plain.digest);
+}
+
+TEST(Replay, RefusalsSayWhyInOneLine) {
+    struct Case {
+        std::string keys;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"1 Q\n", "line 1"},
+        {"", "ends before its first round"},
+        {"# seed: 1\n2\n1 Z\n2\n1 Z\n100\n", "ends before its first round"},
+        {"# seed: 1\n40000\n", "30000 passes"},
+        {"0\n", "line 1"},
+    };
+    for (const Case& each : cases) {
+        const Verdict verdict = ReplayRecording(each.keys);
+        SCOPED_TRACE(each.keys);
+        EXPECT_FALSE(verdict.ok);
+        EXPECT_NE(verdict.message.find(each.says), std::string::npos) << verdict.message;
+        EXPECT_EQ(verdict.message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Replay, ARecordingWithoutASeedLinePlaysSeedOne) {
+    const Verdict verdict = ReplayRecording("2\n1 Z\n2\n1 Z\n5410\n");
+    ASSERT_TRUE(verdict.ok);
+    EXPECT_EQ(verdict.seed, 1u);
+    EXPECT_EQ(verdict.digest, ReplayRecording(StandingStill(1)).digest);
+}
+
+}  // namespace
