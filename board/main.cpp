@@ -98,6 +98,9 @@ int Serve(const BoardOptions& options) {
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(5);
+    // Answers go out in more than one write: without this, small ones wait
+    // on the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_logger(LogRequest);
     InstallApi(server, *store, pool, rateLimit);
     if (!options.web.empty()) {

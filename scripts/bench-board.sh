@@ -27,6 +27,19 @@ start_board() {  # start_board VERIFIERS
     echo "the board did not start" >&2
     exit 1
 }
+# CPU seconds the board and its verifier processes have used so far.
+cpu_seconds() {
+    local pids=$board_pid task
+    for task in /proc/"$board_pid"/task/*; do
+        pids="$pids $(cat "$task/children" 2>/dev/null || true)"
+    done
+    local ticks=0 pid
+    for pid in $pids; do
+        # utime and stime: fields 14 and 15, after the command's parenthesis.
+        ticks=$((ticks + $(sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}')))
+    done
+    echo "$ticks $(getconf CLK_TCK)" | awk '{printf "%.2f", $1 / $2}'
+}
 stop_board() {
     kill -TERM "$board_pid"
     wait "$board_pid" || true
@@ -38,8 +51,12 @@ echo "doromoka-board on $cores cores, each submission a whole session (5,408 pas
 for verifiers in 1 "$cores"; do
     rm -f "$work"/board.sqlite*
     start_board "$verifiers"
+    count=$((100 * verifiers))
     echo -n "$verifiers verifier(s): "
-    "$build/bench/board/board_load" submit "$port" $((100 * verifiers)) $((2 * verifiers))
+    "$build/bench/board/board_load" submit "$port" "$count" $((2 * verifiers))
+    cpu=$(cpu_seconds)
+    echo "  CPU of the board and its verifiers: $cpu s, $(awk -v c="$cpu" -v n="$count" \
+        'BEGIN {printf "%.1f ms a verified submission: %.0f a second per core", 1000 * c / n, n / c}')"
     stop_board
 done
 start_board "$cores"

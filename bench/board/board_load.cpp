@@ -60,6 +60,7 @@ int Scores(int port, int count, int connections) {
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             std::vector<double> mine;
             for (int i = next++; i < count && Clock::now() - start < kTimeLimit; i = next++) {
                 const auto begin = Clock::now();
