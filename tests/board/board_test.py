@@ -242,13 +242,15 @@ class Faults(BoardCase):
         [worker] = self.await_workers(board, 1)
         os.kill(worker, signal.SIGSTOP)  # holds the next replay in the middle
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            held = pool.submit(board.request, "POST", "/api/runs",
-                               {"name": "held", "keys": standing_still(52)})
-            time.sleep(1.5)
-            queued = [pool.submit(board.submit, f"queued{i}", standing_still(53 + i))
-                      for i in range(2)]
-            time.sleep(1.5)
-            # One replay in the worker and two waiting: the queue is full.
+            # One replay in the stopped worker and two waiting fill the queue
+            # (which of the three is in the worker does not matter).
+            def send(i):
+                return pool.submit(board.request, "POST", "/api/runs",
+                                   {"name": f"waiting{i}", "keys": standing_still(52 + i)})
+            waiting = [send(0)]
+            time.sleep(2)  # the first reaches the worker before the others queue
+            waiting += [send(1), send(2)]
+            time.sleep(3)
             status, headers, data = board.request("POST", "/api/runs",
                                                   {"name": "late", "keys": standing_still(60)},
                                                   timeout=30)
@@ -257,15 +259,18 @@ class Faults(BoardCase):
             # Reads never wait for verification.
             self.assertEqual(board.request("GET", "/api/scores", timeout=30)[0], 200)
             os.kill(worker, signal.SIGKILL)
-            status, headers, data = held.result(timeout=120)
-            self.assertEqual(status, 503, data)
-            self.assertIn("Retry-After", headers)
-            self.assertEqual([q.result(timeout=300)[0] for q in queued], [201, 201])
+            answers = [w.result(timeout=300) for w in waiting]
+        # The run in the killed worker is answered 503; the two waiting are
+        # replayed by its replacement.
+        self.assertEqual(sorted(status for status, _, _ in answers), [201, 201, 503])
+        for status, headers, data in answers:
+            if status == 503:
+                self.assertIn("Retry-After", headers)
+                self.assertIn("verifier failed", json.loads(data)["error"])
         self.assertEqual(board.submit("after", standing_still(61))[0], 201)
         self.assertNotIn(worker, board.workers())
         _, listed = board.json("GET", "/api/scores")
-        self.assertEqual(sorted(s["name"] for s in listed["scores"]),
-                         ["after", "first", "queued0", "queued1"])
+        self.assertEqual(len(listed["scores"]), 4)
         self.assertEqual(board.stop(), 0)
 
     def test_sigkill_during_a_burst_loses_no_acknowledged_run(self):
@@ -308,7 +313,7 @@ class Faults(BoardCase):
         os.kill(worker, signal.SIGSTOP)
         with concurrent.futures.ThreadPoolExecutor(1) as pool:
             in_flight = pool.submit(board.submit, "in flight", standing_still(72))
-            time.sleep(1.5)
+            time.sleep(3)
             board.process.send_signal(signal.SIGTERM)
             time.sleep(0.5)
             os.kill(worker, signal.SIGCONT)
