@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -60,6 +62,31 @@ TEST(Replay, ARecordingWithoutASeedLinePlaysSeedOne) {
     ASSERT_TRUE(verdict.ok);
     EXPECT_EQ(verdict.seed, 1u);
     EXPECT_EQ(verdict.digest, ReplayRecording(StandingStill(1)).digest);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A worker replays run after run: nothing of one may reach the next.
+TEST(Replay, RunsInOneProcessDoNotTouchEachOther) {
+    const std::string collect = ReadFile("tests/board/collect_then_stand.keys");
+    ASSERT_FALSE(collect.empty());
+    const Verdict first = ReplayRecording(collect);
+    ASSERT_TRUE(first.ok) << first.message;
+    EXPECT_EQ(first.yen, 400);  // what doromoka-sim's trace shows when the ending begins
+    // A run left with Z held down and money taken, then the same run again.
+    const Verdict held = ReplayRecording("# seed: 3\n2\n1 Z\n2\n1 Z\n5409\n1 Z\n");
+    ASSERT_TRUE(held.ok) << held.message;
+    const Verdict again = ReplayRecording(collect);
+    EXPECT_EQ(again.yen, first.yen);
+    EXPECT_EQ(again.passes, first.passes);
+    EXPECT_EQ(again.digest, first.digest);
 }
 
 }  // namespace
