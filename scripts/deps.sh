@@ -16,7 +16,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
     libxtst-dev
 )
-web_packages=(emscripten libstb-dev fonttools python3 nodejs)
+web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs)
 if [ "${1:-}" = "--web" ]; then
     packages+=("${web_packages[@]}")
 fi

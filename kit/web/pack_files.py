@@ -5,12 +5,14 @@ file beside the page.
     pack_files.py SOURCE_ROOT OUT_DIR [NAME=PATH]...
 
 Writes OUT_DIR/files.pack, the files one after another, and
-OUT_DIR/files.json, where each lies in it:
-    {"pack": "files.pack", "files": [[path, offset, size], ...]}
+OUT_DIR/files.json, where each lies in it, with the pack's size and SHA-256
+digest (the page checks them: a damaged pack is named, not played):
+    {"pack": "files.pack", "size": N, "sha256": HEX, "files": [[path, offset, size], ...]}
 The page fetches both and puts every file into its file system, under the
 same path, before the game starts: File/ as it is, and each PATH given as
 NAME (the glyphs, the font and the translations).
 """
+import hashlib
 import json
 import os
 import sys
@@ -29,15 +31,17 @@ def main():
     sources += [tuple(extra.split("=", 1)) for extra in sys.argv[3:]]
     listing = []
     offset = 0
+    digest = hashlib.sha256()
     with open(os.path.join(out, "files.pack"), "wb") as pack:
         for name, path in sources:
             with open(path, "rb") as source:
                 data = source.read()
             pack.write(data)
+            digest.update(data)
             listing.append([name, offset, len(data)])
             offset += len(data)
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as index:
-        json.dump({"pack": "files.pack", "files": listing}, index, ensure_ascii=False, indent=0)
+        json.dump({"pack": "files.pack", "size": offset, "sha256": digest.hexdigest(), "files": listing}, index, ensure_ascii=False, indent=0)
         index.write("\n")
 
 

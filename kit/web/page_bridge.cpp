@@ -44,6 +44,9 @@ EM_JS(void, doromoka_scripted_run_shown, (int pass), {
 EM_JS(double, doromoka_now, (), {
     return performance.now();
 });
+EM_JS(void, doromoka_failed, (const char* message), {
+    Module.doromoka.failed(UTF8ToString(message));
+});
 // clang-format on
 
 namespace kit::page {
@@ -86,6 +89,9 @@ void ScriptedRunShown(int pass) {
 }
 double Now() {
     return doromoka_now();
+}
+void Failed(const char* message) {
+    doromoka_failed(message);
 }
 
 }  // namespace kit::page

@@ -36,5 +36,8 @@ void PassState(const char* json);
 void ScriptedRunShown(int pass);
 // Milliseconds on the page's clock.
 double Now();
+// The program cannot start (a bad seed, pass or key script): the page shows
+// `message` in place of the game.
+void Failed(const char* message);
 
 }  // namespace kit::page

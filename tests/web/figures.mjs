@@ -12,7 +12,8 @@ import {launch, pageDir, serve, sourceRoot, until} from './harness.mjs';
 function files(folder) {
   return readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);
-    return statSync(path).isDirectory() ? files(path) : [path];
+    // The build's compressed forms (FILE.gz, FILE.br) stand for their files.
+    return statSync(path).isDirectory() ? files(path) : /\.(gz|br)$/.test(name) ? [] : [path];
   });
 }
 
