@@ -1,21 +1,54 @@
 #!/usr/bin/env python3
-"""Packs the game's File/ folder and the other files the page needs into one
-file beside the page.
+"""Packs the game's File/ folder and the other files the page needs into a
+few files beside the page, grouped by when the page needs them.
 
     pack_files.py SOURCE_ROOT OUT_DIR [NAME=PATH]...
 
-Writes OUT_DIR/files.pack, the files one after another, and
-OUT_DIR/files.json, where each lies in it, with the pack's size and SHA-256
-digest (the page checks them: a damaged pack is named, not played):
-    {"pack": "files.pack", "size": N, "sha256": HEX, "files": [[path, offset, size], ...]}
-The page fetches both and puts every file into its file system, under the
-same path, before the game starts: File/ as it is, and each PATH given as
-NAME (the glyphs, the font and the translations).
+The page fetches its index, OUT_DIR/files.json, then the packs it needs
+before the first picture, and puts every file into its file system under
+the same path: File/ as it is, and each PATH given as NAME (the glyphs, the
+font and the translations).
+
+    files.pack        everything the title needs, but the glyphs
+    files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack):
+                      only the player's language is fetched
+    music.pack        the music of the scenes after the title, fetched
+                      after the first picture, in the order they come
+
+    {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
+               {"name": "files-ja.pack", ..., "lang": "ja"},
+               {"name": "music.pack", ..., "later": true}],
+     "files": [[path, pack, offset, size], ...]}
+
+`pack` is the pack's place in "packs". The page checks each pack's size and
+SHA-256: a damaged pack is named, not played.
 """
 import hashlib
 import json
 import os
+import re
 import sys
+
+TITLE_MUSIC = "File/Sound/BGM/RezededeTitle.mp3"
+# The music of the later scenes, in the order a player meets it.
+LATER_MUSIC = ["File/Sound/BGM/RezededeTheme.mp3", "File/Sound/BGM/RezededeEnding.mp3",
+               "File/Sound/BGM/RezededeBAD.mp3"]
+GLYPHS = re.compile(r"^font/glyphs-([A-Za-z_]+)\.pack$")
+
+
+def pack_of(name):
+    """The pack `name` goes into, with that pack's own fields."""
+    glyphs = GLYPHS.match(name)
+    if glyphs:
+        return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
+    if name.startswith("File/Sound/BGM/") and name != TITLE_MUSIC:
+        return "music.pack", {"later": True}
+    return "files.pack", {}
+
+
+def later_order(source):
+    name = source[0]
+    return (1, LATER_MUSIC.index(name)) if name in LATER_MUSIC else (0, 0)
 
 
 def main():
@@ -29,19 +62,26 @@ def main():
             sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
     sources.sort()
     sources += [tuple(extra.split("=", 1)) for extra in sys.argv[3:]]
+    sources.sort(key=later_order)  # stable: the later music last, in its order
+    packs = {}
     listing = []
-    offset = 0
-    digest = hashlib.sha256()
-    with open(os.path.join(out, "files.pack"), "wb") as pack:
-        for name, path in sources:
-            with open(path, "rb") as source:
-                data = source.read()
-            pack.write(data)
-            digest.update(data)
-            listing.append([name, offset, len(data)])
-            offset += len(data)
+    for name, path in sources:
+        pack_name, fields = pack_of(name)
+        if pack_name not in packs:
+            packs[pack_name] = {"name": pack_name, "data": bytearray(), **fields}
+        pack = packs[pack_name]
+        with open(path, "rb") as source:
+            data = source.read()
+        listing.append([name, list(packs).index(pack_name), len(pack["data"]), len(data)])
+        pack["data"] += data
+    described = []
+    for pack in packs.values():
+        data = pack.pop("data")
+        with open(os.path.join(out, pack["name"]), "wb") as written:
+            written.write(data)
+        described.append({**pack, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as index:
-        json.dump({"pack": "files.pack", "size": offset, "sha256": digest.hexdigest(), "files": listing}, index, ensure_ascii=False, indent=0)
+        json.dump({"packs": described, "files": listing}, index, ensure_ascii=False, indent=0)
         index.write("\n")
 
 

@@ -20,6 +20,9 @@ EM_JS(void, doromoka_read_keys, (char* keys), {
 EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
     Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
 });
+EM_JS(int, doromoka_file_coming, (const char* path), {
+    return Module.doromoka.fileComing(UTF8ToString(path)) ? 1 : 0;
+});
 EM_JS(void, doromoka_play_sound, (int handle, int loop), {
     Module.doromoka.audio.play(handle, loop !== 0);
 });
@@ -65,6 +68,9 @@ void ReadKeys(char* keys) {
 }
 void LoadSound(int handle, const char* path, int voices) {
     doromoka_load_sound(handle, path, voices);
+}
+bool FileComing(const char* path) {
+    return doromoka_file_coming(path) != 0;
 }
 void PlaySound(int handle, bool loop) {
     doromoka_play_sound(handle, loop ? 1 : 0);

@@ -97,7 +97,7 @@ test('without JavaScript the page says that it needs it', async () => {
   }
 });
 
-test('the progress bar fills before the first picture and goes with it', async () => {
+test('the progress bar fills before the first picture and goes with it; the music comes after it', async () => {
   const server = await serve();
   const chromium = await launch();
   try {
@@ -106,9 +106,39 @@ test('the progress bar fills before the first picture and goes with it', async (
     const bar = await page.evaluate(() => ({value: document.getElementById('progress').value,
                                             hidden: document.getElementById('status').hidden}));
     assert.deepEqual(bar, {value: 1, hidden: true});
+    // Only what the title needs came before the first picture: the later
+    // scenes' music after it, and the other language's glyphs not at all.
+    const fetched = (name) => `performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/${name}'))`;
+    await until(page, `${fetched('music.pack')} !== undefined`, 20000);
+    const timing = await page.evaluate(`({music: ${fetched('music.pack')}.startTime, first: doromoka.firstPictureMs,
+                                         english: ${fetched('files-en.pack')} !== undefined,
+                                         japanese: ${fetched('files-ja.pack')}.responseEnd})`);
+    assert.ok(timing.music >= timing.first && timing.japanese <= timing.first, JSON.stringify(timing));
+    assert.equal(timing.english, false);
     await page.close();
   } finally {
     await chromium.close();
     server.close();
+  }
+});
+
+test('without the later scenes\' music the game starts and says so', async () => {
+  const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
+  cpSync(pageDir, work, {recursive: true});
+  rmSync(join(work, 'music.pack'));
+  const server = await serve(work);
+  const chromium = await launch();
+  try {
+    const {page, console} = await open(chromium.browser, server.url, '?seed=1');
+    await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3);
+    await until(page, () => doromoka.consoleLines.length > 0, 10000);
+    assert.deepEqual(console.filter((line) => line.startsWith('doromoka:')),
+                     ["doromoka: cannot fetch the later scenes' music (music.pack: HTTP 404)"]);
+    assert.equal(await page.evaluate(() => doromokaLoading.failure), null);
+    await page.close();
+  } finally {
+    await chromium.close();
+    server.close();
+    rmSync(work, {recursive: true, force: true});
   }
 });

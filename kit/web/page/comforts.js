@@ -16,30 +16,15 @@
   const howto = document.getElementById('howto');
   const fullscreen = document.getElementById('fullscreen');
 
-  // --- the game's language, chosen as the program chooses it ---
-  // The first wanted language with a catalogue in the pack, else Japanese.
-  function gameLanguage(paths) {
-    const args = (window.Module && Module.arguments) || [];
-    const at = args.indexOf('--lang');
-    const wanted = at >= 0 ? args[at + 1] : '';
-    const base = wanted.split(/[_.@]/)[0];
-    for (const tag of [wanted, base]) {
-      if (tag === 'ja') {
-        return 'ja';
-      }
-      if (tag && paths.includes(`locale/${tag}/LC_MESSAGES/doromoka.mo`)) {
-        return tag.replace('_', '-');
-      }
-    }
-    return 'ja';
-  }
+  // --- the page speaks the game's language (loading.js finds which) ---
   let language = 'ja';
   const japanese = () => language === 'ja';
-  fetch('files.json').then((response) => response.json()).then((index) => {
-    language = gameLanguage(index.files.map((entry) => entry[0]));
-    root.lang = language;
+  const followLanguage = () => {
+    language = window.doromokaLoading.language;
+    root.lang = language.replace('_', '-').replace(/@.*/, '');
     showHowTo();
-  }).catch(() => {});
+  };
+  window.addEventListener('doromoka-language', followLanguage);
 
   // --- how to play, with what the device has ---
   const HOW_TO = {
@@ -66,6 +51,9 @@
   });
   window.addEventListener('doromoka-touch', showHowTo);
   showHowTo();
+  if (window.doromokaLoading.language) {
+    followLanguage();  // known before this script ran
+  }
 
   // A short notice in the line (the volume), then the line again.
   function notice(text) {

@@ -107,11 +107,30 @@
   // the files go into the file system just before it starts. Without them
   // (or with a damaged pack) the page says so and the game does not start.
   const loading = window.doromokaLoading;
-  const files = loading.fetchFiles().catch((error) => {
+  const files = loading.fetchFiles(args.includes('--lang') ? args[args.indexOf('--lang') + 1] : '').catch((error) => {
     say(`doromoka: cannot fetch the game's files (${error.message})`);
     loading.fail(error.damaged ? 'damaged' : 'files', error.message);
     return null;
   });
+  const writeFile = ([path, bytes]) => {
+    const folder = path.substring(0, path.lastIndexOf('/'));
+    if (folder) {
+      FS.mkdirTree('/' + folder);
+    }
+    FS.writeFile('/' + path, bytes);
+  };
+  // The rest (the later scenes' music) once the first picture is shown.
+  const fetchLater = () => {
+    loading.fetchLater((file) => {
+      writeFile(file);
+      page.audio.arrived(file[0]);
+    }).then(() => {
+      page.marks.laterFetched = performance.now();
+      window.dispatchEvent(new Event('doromoka-fetched'));
+    }).catch((error) => say(`doromoka: cannot fetch the later scenes' music (${error.message})`));
+  };
+  window.addEventListener('doromoka-started', fetchLater);
+  page.fileComing = (path) => loading.coming(path);
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     addRunDependency('doromoka-files');
@@ -119,14 +138,7 @@
       if (!fetched) {
         return;  // the page shows why; the dependency stays, so the game never starts
       }
-      for (const file of fetched) {
-        const path = file[0];
-        const folder = path.substring(0, path.lastIndexOf('/'));
-        if (folder) {
-          FS.mkdirTree('/' + folder);
-        }
-        FS.writeFile('/' + path, file[1]);
-      }
+      fetched.forEach(writeFile);
       page.marks.filesFetched = performance.now();
       removeRunDependency('doromoka-files');
     }).catch((error) => loading.fail('stopped', error.message));
@@ -212,11 +224,25 @@
     }
     load(handle, path, voices) {
       const sound = {path, voices: new Array(voices).fill(null), next: 0, buffer: null,
-                     bytes: FS.readFile('/' + path)};
+                     bytes: loading.coming(path) ? null : FS.readFile('/' + path)};
       this.sounds.set(handle, sound);
       if (this.context && !isMusic(path)) {
         this.decode(sound);
       }
+    }
+    // The file at `path` has come after the first picture: its sounds can
+    // be decoded now, at once if one was asked to play.
+    arrived(path) {
+      this.sounds.forEach((sound) => {
+        if (sound.path === path && !sound.buffer && !sound.bytes) {
+          sound.bytes = FS.readFile('/' + path);
+          if (this.context && sound.voices.some((voice) => voice && voice.waiting)) {
+            this.waiting.unshift(sound);
+            this.decodeNext();
+          }
+        }
+      });
+      this.near(page.scene);
     }
     // The game is in `scene` now: the music of the scenes that may follow.
     near(scene) {

@@ -44,10 +44,11 @@
     return response;
   }
 
-  // The pack's bytes, read as they come so the bar moves; `size` bytes
-  // exactly, or the pack is damaged.
-  async function readPack(response, path, size) {
-    const bytes = new Uint8Array(size);
+  // A pack's bytes, read as they come so the bar moves (`counted` adds the
+  // bytes received so far); exactly its size and digest, or it is damaged.
+  async function readPack(pack, counted) {
+    const response = await fetchOk(pack.name);
+    const bytes = new Uint8Array(pack.size);
     let received = 0;
     const reader = response.body.getReader();
     for (;;) {
@@ -55,22 +56,64 @@
       if (done) {
         break;
       }
-      if (received + value.length > size) {
+      if (received + value.length > pack.size) {
         reader.cancel().catch(() => {});
-        throw new FilesError(`${path} is longer than its index says (${size} bytes)`, true);
+        throw new FilesError(`${pack.name} is longer than its index says (${pack.size} bytes)`, true);
       }
       bytes.set(value, received);
       received += value.length;
-      loading.progress(received / size);
+      counted(value.length);
     }
-    if (received !== size) {
-      throw new FilesError(`${path} has ${received} of its ${size} bytes`, true);
+    if (received !== pack.size) {
+      throw new FilesError(`${pack.name} has ${received} of its ${pack.size} bytes`, true);
+    }
+    // The digest needs a secure page (https or this machine); elsewhere the size alone is checked.
+    if (window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+      const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+      if (hex !== pack.sha256) {
+        throw new FilesError(`${pack.name} does not match its index's digest`, true);
+      }
     }
     return bytes;
   }
 
-  // The game's files as [path, bytes] pairs, from files.pack and its index.
-  loading.fetchFiles = async () => {
+  const isCount = (value) => Number.isSafeInteger(value) && value >= 0;
+  function checkIndex(index) {
+    const packs = index && index.packs;
+    const entries = index && index.files;
+    const ok = Array.isArray(packs) && Array.isArray(entries) &&
+      packs.every((pack) => pack && typeof pack.name === 'string' && /^[\w.-]+$/.test(pack.name) &&
+                            isCount(pack.size) && typeof pack.sha256 === 'string') &&
+      entries.every((entry) => Array.isArray(entry) && typeof entry[0] === 'string' && packs[entry[1]] &&
+                               isCount(entry[2]) && isCount(entry[3]) &&
+                               entry[2] + entry[3] <= packs[entry[1]].size);
+    if (!ok) {
+      throw new FilesError('files.json is not an index of the packs', true);
+    }
+  }
+
+  // The language the game will speak for `wanted` (a locale name such as
+  // "en_GB"), chosen as the program chooses it: the first of the locale and
+  // its language alone with a catalogue, else Japanese.
+  function gameLanguage(wanted, paths) {
+    const [, locale = '', modifier = ''] = /^([^.@]*)(?:\.[^@]*)?(@.*)?$/.exec(wanted || '') || [];
+    for (const tag of [locale + modifier, locale.split('_')[0] + modifier]) {
+      if (tag === 'ja' || paths.has(`locale/${tag}/LC_MESSAGES/doromoka.mo`)) {
+        return tag;
+      }
+    }
+    return 'ja';
+  }
+
+  let laterPacks = [];
+  let laterPaths = new Set();
+  let laterFetched = null;
+
+  // The game's files for the title as [path, bytes] pairs: files.pack and
+  // the glyphs of the game's language. The rest comes after the first
+  // picture (loading.fetchLater).
+  loading.fetchFiles = async (wantedLanguage) => {
     const indexResponse = await fetchOk('files.json');
     let index;
     try {
@@ -78,24 +121,44 @@
     } catch (error) {
       throw new FilesError(`files.json: ${error.message}`, true);
     }
-    const size = index && index.size;
-    const entries = index && index.files;
-    if (typeof index.pack !== 'string' || !Number.isSafeInteger(size) || size < 0 || !Array.isArray(entries) ||
-        !entries.every((entry) => Array.isArray(entry) && typeof entry[0] === 'string' &&
-                                   Number.isSafeInteger(entry[1]) && Number.isSafeInteger(entry[2]) &&
-                                   entry[1] >= 0 && entry[2] >= 0 && entry[1] + entry[2] <= size)) {
-      throw new FilesError('files.json is not an index of the pack', true);
+    checkIndex(index);
+    loading.language = gameLanguage(wantedLanguage, new Set(index.files.map((entry) => entry[0])));
+    window.dispatchEvent(new Event('doromoka-language'));
+    const wanted = (pack) => !pack.later && (pack.lang === undefined || pack.lang === loading.language);
+    const first = index.packs.filter(wanted);
+    laterPacks = index.packs.filter((pack) => pack.later);
+    laterPaths = new Set(index.files.filter((entry) => index.packs[entry[1]].later).map((entry) => entry[0]));
+    const total = first.reduce((sum, pack) => sum + pack.size, 0);
+    let received = 0;
+    const count = (bytes) => loading.progress((received += bytes) / Math.max(total, 1));
+    const bytes = new Map(await Promise.all(first.map(async (pack) => [pack, await readPack(pack, count)])));
+    loading.laterIndex = index;
+    return index.files.filter((entry) => bytes.has(index.packs[entry[1]]))
+      .map((entry) => [entry[0], bytes.get(index.packs[entry[1]]).subarray(entry[2], entry[2] + entry[3])]);
+  };
+
+  // A file that is still on its way (fetched after the first picture).
+  loading.coming = (path) => laterPaths.has(path);
+
+  // The files fetched after the first picture, one pack after another in
+  // the order the game needs them; `arrived([path, bytes])` gets each.
+  loading.fetchLater = (arrived) => {
+    if (laterFetched) {
+      return laterFetched;
     }
-    const pack = await readPack(await fetchOk(index.pack), index.pack, size);
-    // The digest needs a secure page (https or this machine); elsewhere the size alone is checked.
-    if (typeof index.sha256 === 'string' && window.crypto && crypto.subtle) {
-      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pack));
-      const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-      if (hex !== index.sha256) {
-        throw new FilesError(`${index.pack} does not match its index's digest`, true);
+    const index = loading.laterIndex;
+    laterFetched = (async () => {
+      for (const pack of laterPacks) {
+        const bytes = await readPack(pack, () => {});
+        for (const entry of index.files) {
+          if (index.packs[entry[1]] === pack) {
+            laterPaths.delete(entry[0]);
+            arrived([entry[0], bytes.subarray(entry[2], entry[2] + entry[3])]);
+          }
+        }
       }
-    }
-    return entries.map((entry) => [entry[0], pack.subarray(entry[1], entry[1] + entry[2])]);
+    })();
+    return laterFetched;
   };
 
   loading.progress = (fraction) => {

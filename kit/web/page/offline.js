@@ -6,9 +6,9 @@
   if (!('serviceWorker' in navigator) || !window.isSecureContext) {
     return;  // a page from a plain http server elsewhere: online only
   }
-  // Once the game has started: on a slow network, fetching the files for
-  // the cache must not hold up the first picture.
-  window.addEventListener('doromoka-started', () => {
+  // Once the game has all its files: on a slow network, fetching them for
+  // the cache must not hold up the first picture, nor fetch them twice.
+  window.addEventListener('doromoka-fetched', () => {
     navigator.serviceWorker.register('sw.js').catch((error) => {
       console.warn(`doromoka: the page cannot be kept for offline play (${error.message})`);
     });
