@@ -16,7 +16,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const seconds = (ms) => (ms / 1000).toFixed(2) + ' s';
 
 // make web-serve's server on a free port.
-const server = spawn('python3', [join(sourceRoot, 'scripts/web_serve.py'), pageDir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+const server = spawn('python3', [join(sourceRoot, 'scripts/web_serve.py'), pageDir, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
 const url = await new Promise((done, fail) => {
   let text = '';
   server.stdout.on('data', (part) => {

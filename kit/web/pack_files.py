@@ -9,11 +9,14 @@ before the first picture, and puts every file into its file system under
 the same path: File/ as it is, and each PATH given as NAME (the glyphs, the
 font and the translations).
 
-    files.pack        everything the title needs, but the glyphs
+    files.pack        everything the title draws, but the glyphs
     files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack):
                       only the player's language is fetched
-    music.pack        the music of the scenes after the title, fetched
-                      after the first picture, in the order they come
+    music.pack        the music, fetched after the first picture in the
+                      order a player hears it: the title's first (a browser
+                      plays no sound before the player's first key press,
+                      so the title loses nothing), then the round's and the
+                      endings'
 
     {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
                {"name": "files-ja.pack", ..., "lang": "ja"},
@@ -29,10 +32,9 @@ import os
 import re
 import sys
 
-TITLE_MUSIC = "File/Sound/BGM/RezededeTitle.mp3"
-# The music of the later scenes, in the order a player meets it.
-LATER_MUSIC = ["File/Sound/BGM/RezededeTheme.mp3", "File/Sound/BGM/RezededeEnding.mp3",
-               "File/Sound/BGM/RezededeBAD.mp3"]
+# The music, in the order a player meets it.
+LATER_MUSIC = ["File/Sound/BGM/RezededeTitle.mp3", "File/Sound/BGM/RezededeTheme.mp3",
+               "File/Sound/BGM/RezededeEnding.mp3", "File/Sound/BGM/RezededeBAD.mp3"]
 GLYPHS = re.compile(r"^font/glyphs-([A-Za-z_]+)\.pack$")
 
 
@@ -41,7 +43,7 @@ def pack_of(name):
     glyphs = GLYPHS.match(name)
     if glyphs:
         return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
-    if name.startswith("File/Sound/BGM/") and name != TITLE_MUSIC:
+    if name.startswith("File/Sound/BGM/"):
         return "music.pack", {"later": True}
     return "files.pack", {}
 

@@ -122,7 +122,7 @@ test('the progress bar fills before the first picture and goes with it; the musi
   }
 });
 
-test('without the later scenes\' music the game starts and says so', async () => {
+test('without its music the game starts and says so', async () => {
   const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
   cpSync(pageDir, work, {recursive: true});
   rmSync(join(work, 'music.pack'));
@@ -133,7 +133,7 @@ test('without the later scenes\' music the game starts and says so', async () =>
     await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3);
     await until(page, () => doromoka.consoleLines.length > 0, 10000);
     assert.deepEqual(console.filter((line) => line.startsWith('doromoka:')),
-                     ["doromoka: cannot fetch the later scenes' music (music.pack: HTTP 404)"]);
+                     ["doromoka: cannot fetch the music (music.pack: HTTP 404)"]);
     assert.equal(await page.evaluate(() => doromokaLoading.failure), null);
     await page.close();
   } finally {

@@ -119,7 +119,7 @@
     }
     FS.writeFile('/' + path, bytes);
   };
-  // The rest (the later scenes' music) once the first picture is shown.
+  // The rest (the music) once the first picture is shown.
   const fetchLater = () => {
     loading.fetchLater((file) => {
       writeFile(file);
@@ -127,7 +127,7 @@
     }).then(() => {
       page.marks.laterFetched = performance.now();
       window.dispatchEvent(new Event('doromoka-fetched'));
-    }).catch((error) => say(`doromoka: cannot fetch the later scenes' music (${error.message})`));
+    }).catch((error) => say(`doromoka: cannot fetch the music (${error.message})`));
   };
   window.addEventListener('doromoka-started', fetchLater);
   page.fileComing = (path) => loading.coming(path);
