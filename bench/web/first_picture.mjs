@@ -39,8 +39,15 @@ async function firstPicture(conditions) {
     const asked = Date.now();
     await page.goto(url + '?seed=1', {waitUntil: 'domcontentloaded', timeout: 120000});
     await until(page, () => window.doromoka && doromoka.firstPictureMs !== null, 120000);
-    const figures = await page.evaluate(() => ({first: doromoka.firstPictureMs, origin: performance.timeOrigin}));
-    return {ms: figures.first + figures.origin - asked, page, chromium};
+    // The bytes that came over the network before the first picture: the
+    // page and every file fetched by then.
+    const figures = await page.evaluate(() => ({
+      first: doromoka.firstPictureMs, origin: performance.timeOrigin,
+      bytes: [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((entry) => entry.responseEnd <= doromoka.firstPictureMs)
+        .reduce((sum, entry) => sum + entry.transferSize, 0),
+    }));
+    return {ms: figures.first + figures.origin - asked, bytes: figures.bytes, page, chromium};
   } catch (error) {
     await chromium.close();
     throw error;
@@ -51,12 +58,15 @@ try {
   console.log(`First picture (median of ${loads} loads, empty cache, served compressed):`);
   for (const [name, conditions] of PROFILES) {
     const times = [];
+    let fetched = 0;
     for (let i = 0; i < loads; ++i) {
-      const {ms, chromium} = await firstPicture(conditions);
+      const {ms, bytes, chromium} = await firstPicture(conditions);
       times.push(ms);
+      fetched = bytes;
       await chromium.close();
     }
-    console.log(`  ${name.padEnd(12)} ${seconds(median(times))}   (${times.map(seconds).join(', ')})`);
+    console.log(`  ${name.padEnd(12)} ${seconds(median(times))}   (${times.map(seconds).join(', ')}), ` +
+                `${(fetched / 1024).toFixed(0)} KiB fetched before it`);
   }
 
   console.log('\nFrame gaps from the first key press (title -> opening -> 5 s of the round):');
