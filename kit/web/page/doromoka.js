@@ -102,12 +102,13 @@
   Module.print = (text) => console.log(text);
   Module.printErr = say;
 
-  // --- files: File/ and the font, from the pack into the file system first ---
+  // --- files: File/ and the font, from the packs into the file system first ---
   // Fetching starts at once, while the program itself is still on its way;
   // the files go into the file system just before it starts. Without them
   // (or with a damaged pack) the page says so and the game does not start.
   const loading = window.doromokaLoading;
-  const files = loading.fetchFiles(args.includes('--lang') ? args[args.indexOf('--lang') + 1] : '').catch((error) => {
+  const wantedLanguage = args.includes('--lang') ? args[args.indexOf('--lang') + 1] : '';
+  const files = loading.fetchFiles(wantedLanguage).catch((error) => {
     say(`doromoka: cannot fetch the game's files (${error.message})`);
     loading.fail(error.damaged ? 'damaged' : 'files', error.message);
     return null;
