@@ -25,10 +25,12 @@ test('M mutes, − and + step the volume, and the next visit keeps them', async 
   assert.equal(now.stored.volume, 80);
   assert.ok(Math.abs(now.gain - 0.8) < 1e-6, `gain ${now.gain}`);
   await hold(page, 'Equal');
-  await hold(page, 'KeyM');
+  // The line under the picture says so for a moment.
+  await page.keyboard.down('KeyM');
+  await until(page, () => /消音/.test(document.getElementById('howto').textContent), 5000);
+  await page.keyboard.up('KeyM');
   now = await level(page);
   assert.deepEqual([now.stored.volume, now.stored.muted, now.gain], [90, true, 0]);
-  assert.match(await page.$eval('#howto', (element) => element.textContent), /消音/);
   await page.reload({waitUntil: 'load'});
   await until(page, () => window.doromoka && doromoka.presents >= 2);
   assert.equal((await level(page)).level, 0, 'the mute was not kept');

@@ -37,6 +37,7 @@
   };
   let padSeen = false;
   let noticeUntil = 0;
+  let noticeTimer = 0;
   function showHowTo() {
     if (performance.now() < noticeUntil) {
       return;
@@ -58,11 +59,12 @@
   // A short notice in the line (the volume), then the line again.
   function notice(text) {
     howto.textContent = text;
-    noticeUntil = performance.now() + 1500;
-    setTimeout(() => {
+    noticeUntil = performance.now() + 2000;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
       noticeUntil = 0;
       showHowTo();
-    }, 1600);
+    }, 2000);
   }
 
   // --- volume and mute ---
