@@ -114,12 +114,10 @@ test('taps go through the title and the opening; a thumb walks while another fin
   await until(page, () => doromoka.state.game.punch[0] === true, 5000);
   await touch(page, 'touchEnd', [{...right, id: 1}]);
   await until(page, (from) => doromoka.state.game.hero[0] > from + 30, 10000, walking[0]);
-  // Both fingers up: the hero stands.
+  // Both fingers up: no control holds a key any more (a passer-by's bump
+  // may still move the hero, so his place tells nothing).
   await touch(page, 'touchEnd', []);
-  await sleep(200);
-  const stopped = await hero();
-  await sleep(300);
-  assert.deepEqual(await hero(), stopped, 'the hero still walks with no finger down');
+  await until(page, () => document.querySelectorAll('#pad .on, #punch.on').length === 0, 2000);
 
   // A swipe over the picture and a long press neither scroll nor zoom the page.
   const middle = centre(screen);
