@@ -85,7 +85,10 @@ try {
       requestAnimationFrame(tick);
     });
     await new Promise((done) => setTimeout(done, 1500));
-    await page.evaluate(() => { window.measuring = true; });
+    const fromPass = await page.evaluate(() => {
+      window.measuring = true;
+      return doromoka.passMs.length;
+    });
     for (const scene of ['Opening', 'Game']) {
       await page.keyboard.down('KeyZ');
       await until(page, (s) => doromoka.scene === s, 10000, scene);
@@ -96,10 +99,14 @@ try {
     await new Promise((done) => setTimeout(done, 5000));
     await page.keyboard.up('ArrowRight');
     const gaps = await page.evaluate(() => frameGaps);
+    // The game's own share: the longest pass (update and drawing) and canvas update.
+    const [pass, canvas] = await page.evaluate((from) => [Math.max(...doromoka.passMs.slice(from)),
+                                                          Math.max(...doromoka.canvasMs.slice(from))], fromPass);
     const sorted = [...gaps].sort((a, b) => a - b);
     console.log(`  ${gaps.length} frames: median ${median(gaps).toFixed(1)} ms, ` +
                 `99th percentile ${sorted[Math.floor(0.99 * sorted.length)].toFixed(1)} ms, ` +
                 `longest ${sorted[sorted.length - 1].toFixed(1)} ms, over 50 ms: ${gaps.filter((g) => g > 50).length}`);
+    console.log(`  of which the game: longest pass ${pass.toFixed(1)} ms, longest canvas update ${canvas.toFixed(1)} ms`);
   } finally {
     await chromium.close();
   }
