@@ -7,8 +7,8 @@
 #                web page's glyphs (data/web/glyphs-LANG.pack)
 #   make package build a Debian package (build/package/doromoka_*.deb)
 #   make web     build the game for a web browser into build/web/
-#   make web-serve  serve build/web/ on 127.0.0.1 through doromoka-board (a
-#                score board with its database in build/board.sqlite)
+#   make web-serve  serve build/web/ (compressed) on 127.0.0.1 through doromoka-board
+#                (a score board with its database in build/board.sqlite)
 #   make bench-board  figures of the score board server on 127.0.0.1
 #   make web-figures  measure the page's size and speed in headless chromium
 #   make stress-start start and close the game 200 times on a busy virtual
@@ -75,7 +75,7 @@ package:
 	DEB_BUILD_MAINT_OPTIONS=hardening=+all ./scripts/package.sh $(PACKAGE) $(JOBS)
 
 # The game for a web browser: build/web/ holds index.html, doromoka.js and
-# .wasm, and files.pack (File/ and the font) with its index files.json,
+# .wasm, and the packs (File/ and the font) with their index files.json,
 # ready for any static web server. The runner built for node lands in
 # build/web-build/doromoka-sim.
 web:

@@ -17,7 +17,7 @@ packages=(
     libxtst-dev
     libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev
 )
-web_packages=(emscripten libstb-dev fonttools python3 nodejs)
+web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs)
 if [ "${1:-}" = "--web" ]; then
     packages+=("${web_packages[@]}")
 fi

@@ -1,19 +1,56 @@
 #!/usr/bin/env python3
-"""Packs the game's File/ folder and the other files the page needs into one
-file beside the page.
+"""Packs the game's File/ folder and the other files the page needs into a
+few files beside the page, grouped by when the page needs them.
 
     pack_files.py SOURCE_ROOT OUT_DIR [NAME=PATH]...
 
-Writes OUT_DIR/files.pack, the files one after another, and
-OUT_DIR/files.json, where each lies in it:
-    {"pack": "files.pack", "files": [[path, offset, size], ...]}
-The page fetches both and puts every file into its file system, under the
-same path, before the game starts: File/ as it is, and each PATH given as
-NAME (the glyphs, the font and the translations).
+The page fetches its index, OUT_DIR/files.json, then the packs it needs
+before the first picture, and puts every file into its file system under
+the same path: File/ as it is, and each PATH given as NAME (the glyphs, the
+font and the translations).
+
+    files.pack        everything the title draws, but the glyphs
+    files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack):
+                      only the player's language is fetched
+    music.pack        the music, fetched after the first picture in the
+                      order a player hears it: the title's first (a browser
+                      plays no sound before the player's first key press,
+                      so the title loses nothing), then the round's and the
+                      endings'
+
+    {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
+               {"name": "files-ja.pack", ..., "lang": "ja"},
+               {"name": "music.pack", ..., "later": true}],
+     "files": [[path, pack, offset, size], ...]}
+
+`pack` is the pack's place in "packs". The page checks each pack's size and
+SHA-256: a damaged pack is named, not played.
 """
+import hashlib
 import json
 import os
+import re
 import sys
+
+# The music, in the order a player meets it.
+LATER_MUSIC = ["File/Sound/BGM/RezededeTitle.mp3", "File/Sound/BGM/RezededeTheme.mp3",
+               "File/Sound/BGM/RezededeEnding.mp3", "File/Sound/BGM/RezededeBAD.mp3"]
+GLYPHS = re.compile(r"^font/glyphs-([A-Za-z_]+)\.pack$")
+
+
+def pack_of(name):
+    """The pack `name` goes into, with that pack's own fields."""
+    glyphs = GLYPHS.match(name)
+    if glyphs:
+        return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
+    if name.startswith("File/Sound/BGM/"):
+        return "music.pack", {"later": True}
+    return "files.pack", {}
+
+
+def later_order(source):
+    name = source[0]
+    return (1, LATER_MUSIC.index(name)) if name in LATER_MUSIC else (0, 0)
 
 
 def main():
@@ -27,17 +64,26 @@ def main():
             sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
     sources.sort()
     sources += [tuple(extra.split("=", 1)) for extra in sys.argv[3:]]
+    sources.sort(key=later_order)  # stable: the later music last, in its order
+    packs = {}
     listing = []
-    offset = 0
-    with open(os.path.join(out, "files.pack"), "wb") as pack:
-        for name, path in sources:
-            with open(path, "rb") as source:
-                data = source.read()
-            pack.write(data)
-            listing.append([name, offset, len(data)])
-            offset += len(data)
+    for name, path in sources:
+        pack_name, fields = pack_of(name)
+        if pack_name not in packs:
+            packs[pack_name] = {"name": pack_name, "data": bytearray(), **fields}
+        pack = packs[pack_name]
+        with open(path, "rb") as source:
+            data = source.read()
+        listing.append([name, list(packs).index(pack_name), len(pack["data"]), len(data)])
+        pack["data"] += data
+    described = []
+    for pack in packs.values():
+        data = pack.pop("data")
+        with open(os.path.join(out, pack["name"]), "wb") as written:
+            written.write(data)
+        described.append({**pack, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as index:
-        json.dump({"pack": "files.pack", "files": listing}, index, ensure_ascii=False, indent=0)
+        json.dump({"packs": described, "files": listing}, index, ensure_ascii=False, indent=0)
         index.write("\n")
 
 

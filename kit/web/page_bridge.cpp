@@ -20,6 +20,9 @@ EM_JS(void, doromoka_read_keys, (char* keys), {
 EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
     Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
 });
+EM_JS(int, doromoka_file_coming, (const char* path), {
+    return Module.doromoka.fileComing(UTF8ToString(path)) ? 1 : 0;
+});
 EM_JS(void, doromoka_play_sound, (int handle, int loop), {
     Module.doromoka.audio.play(handle, loop !== 0);
 });
@@ -44,6 +47,9 @@ EM_JS(void, doromoka_scripted_run_shown, (int pass), {
 EM_JS(double, doromoka_now, (), {
     return performance.now();
 });
+EM_JS(void, doromoka_failed, (const char* message), {
+    Module.doromoka.failed(UTF8ToString(message));
+});
 // clang-format on
 
 namespace kit::page {
@@ -62,6 +68,9 @@ void ReadKeys(char* keys) {
 }
 void LoadSound(int handle, const char* path, int voices) {
     doromoka_load_sound(handle, path, voices);
+}
+bool FileComing(const char* path) {
+    return doromoka_file_coming(path) != 0;
 }
 void PlaySound(int handle, bool loop) {
     doromoka_play_sound(handle, loop ? 1 : 0);
@@ -86,6 +95,9 @@ void ScriptedRunShown(int pass) {
 }
 double Now() {
     return doromoka_now();
+}
+void Failed(const char* message) {
+    doromoka_failed(message);
 }
 
 }  // namespace kit::page

@@ -21,6 +21,9 @@ void ReadKeys(char* keys);
 // page's file system. Decoding goes on in the background; a file the
 // browser cannot decode is named in the console.
 void LoadSound(int handle, const char* path, int voices);
+// The page is still fetching the file at `path` (it comes after the first
+// picture).
+bool FileComing(const char* path);
 void PlaySound(int handle, bool loop);
 void StopSound(int handle);
 void DeleteSound(int handle);
@@ -36,5 +39,8 @@ void PassState(const char* json);
 void ScriptedRunShown(int pass);
 // Milliseconds on the page's clock.
 double Now();
+// The program cannot start (a bad seed, pass or key script): the page shows
+// `message` in place of the game.
+void Failed(const char* message);
 
 }  // namespace kit::page

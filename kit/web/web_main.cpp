@@ -5,8 +5,10 @@
 //   --seed S                      seed S instead of the clock
 //   --keys SCRIPT --pass N        a scripted run: the key script's text (the
 //                                 runner's format) drives passes 1 to N as
-//                                 fast as they go, with seed S (else 1), and
-//                                 the canvas shows pass N's picture
+//                                 fast as they go, with seed S (else the
+//                                 script's seed line, else 1), and the canvas
+//                                 shows pass N's picture (N at most an
+//                                 hour of play, 216000)
 //   --realtime 1                  a scripted run at the game's own pace,
 //                                 shown and heard frame by frame
 //   --watch 1                     each pass's state, as a line of the
@@ -36,6 +38,9 @@ namespace {
 constexpr const char* kGlyphPackFolder = "/font";
 constexpr const char* kFontPath = "/font/brush.ttf";
 constexpr const char* kCatalogueFolder = "/locale";
+// The longest scripted run a page plays: an hour of the game's time, a few
+// minutes in a browser. Far more would hold the page for hours.
+constexpr unsigned long long kMostPasses = 60 * 60 * 60;
 
 struct PageArguments {
     bool scripted = false;
@@ -66,7 +71,7 @@ bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string
         if (option == "--keys") {
             arguments.keys = value;
             arguments.scripted = true;
-        } else if (option == "--pass" && ParseNumber(value, 10000000, number) && number > 0) {
+        } else if (option == "--pass" && ParseNumber(value, kMostPasses, number) && number > 0) {
             arguments.pass = static_cast<long>(number);
         } else if (option == "--seed" && ParseNumber(value, 0xFFFFFFFFull, number)) {
             arguments.seed = static_cast<std::uint32_t>(number);
@@ -79,6 +84,9 @@ bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string
             arguments.language = value;
         } else {
             error = "cannot use " + option + " " + value;
+            if (option == "--pass") {
+                error += " (a pass from 1 to " + std::to_string(kMostPasses) + ")";
+            }
             return false;
         }
     }
@@ -159,6 +167,7 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, arguments, error) ||
         (arguments.scripted && !script.Parse(arguments.keys, error))) {
         std::fprintf(stderr, "doromoka: %s\n", error.c_str());
+        kit::page::Failed(error.c_str());
         return 2;
     }
     // The page names the player's language (or the one its address asks
@@ -170,7 +179,7 @@ int main(int argc, char** argv) {
     options.glyphPackPath = std::string(kGlyphPackFolder) + "/glyphs-" + language + ".pack";
     options.fontPath = kFontPath;
     if (arguments.scripted || arguments.seeded) {
-        kit::SeedRandom(arguments.seed);
+        kit::SeedRandom(arguments.seeded ? arguments.seed : script.Seed().value_or(1));
     } else {
         kit::SeedRandomFromClock();
     }

@@ -25,6 +25,11 @@ bool LooksLikeMp3(const unsigned char* head, std::size_t length) {
 
 bool WebSounds::Load(int handle, const std::string& path, int voices, std::string* error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr && audible_ && page::FileComing(path.c_str())) {
+        paths_[handle] = path;
+        page::LoadSound(handle, path.c_str(), std::clamp(voices, 1, kMaxVoices));
+        return true;
+    }
     if (file == nullptr) {
         *error = std::strerror(errno);
         return false;

@@ -15,6 +15,9 @@ class WebSounds {
 
     // Reads the file at `path` and checks that it begins as an MP3 file
     // does; false with the reason. The page decodes it in the background.
+    // A file the page is still fetching (the music, which comes after the
+    // first picture) is taken unread: the page names it in the console if
+    // it is no sound it can decode.
     bool Load(int handle, const std::string& path, int voices, std::string* error);
     void Play(int handle, bool loop);
     void Stop(int handle);

@@ -12,7 +12,8 @@ import {launch, pageDir, serve, sourceRoot, until} from './harness.mjs';
 function files(folder) {
   return readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);
-    return statSync(path).isDirectory() ? files(path) : [path];
+    // The build's compressed forms (FILE.gz, FILE.br) stand for their files.
+    return statSync(path).isDirectory() ? files(path) : /\.(gz|br)$/.test(name) ? [] : [path];
   });
 }
 
@@ -35,9 +36,10 @@ for (const path of files(pageDir)) {
 }
 // What the pack holds, by kind.
 const index = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8'));
-const pack = readFileSync(join(pageDir, index.pack));
+const packs = index.packs.map((pack) => readFileSync(join(pageDir, pack.name)));
 const kinds = new Map();
-for (const [path, offset, size] of index.files) {
+for (const [path, packIndex, offset, size] of index.files) {
+  const pack = packs[packIndex];
   const kind = path.startsWith('File/Graph/') ? '  pictures (PNG)' : path.startsWith('File/Sound/') ? '  sounds (MP3)'
                                                                                               : '  ' + path;
   const sums = kinds.get(kind) || [0, 0];
@@ -47,7 +49,7 @@ for (const [group, [raw, gzip]] of [...groups].sort((a, b) => b[1][1] - a[1][1])
   console.log(`  ${group.padEnd(22)} ${kib(raw)} ${kib(gzip)} gzipped`);
 }
 console.log(`  ${'whole page'.padEnd(22)} ${kib(totalRaw)} ${kib(totalGzip)} gzipped`);
-console.log(`  ${index.pack} holds:`);
+console.log(`  the packs (${index.packs.map((pack) => pack.name).join(', ')}) hold:`);
 for (const [kind, [raw, gzip]] of kinds) {
   console.log(`  ${kind.padEnd(22)} ${kib(raw)} ${kib(gzip)} gzipped`);
 }

@@ -8,9 +8,13 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize, resolve} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+// Chromium's network profiles (Slow 4G, ...), for bench/web.
+export {PredefinedNetworkConditions} from 'puppeteer-core';
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.json': 'application/json', '.png': 'image/png', '.mp3': 'audio/mpeg', '.ttf': 'font/ttf',
+  '.css': 'text/css', '.webmanifest': 'application/manifest+json',
 };
 
 // The page's folder and the desktop's runner: the first two arguments.
@@ -57,7 +61,14 @@ export async function serve(root = pageDir, hidden = []) {
     response.end(body);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    // Closes the open connections too: afterwards the page has no network.
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
 // Debian's chromium, headless, with a profile of its own that is removed
@@ -86,7 +97,7 @@ export async function launch() {
 // follows it, so by default Japanese, as the desktop's runner it is compared
 // with. `page`: a page already made (with scripts of its own set to run
 // first), else a new one.
-export async function open(browser, url, query = '', language = 'ja', page = null) {
+export async function open(browser, url, query = '', language = 'ja', page = null, viewport = null) {
   page = page || await browser.newPage();
   await page.evaluateOnNewDocument((tag) => {
     Object.defineProperty(navigator, 'language', {get: () => tag});
@@ -94,9 +105,19 @@ export async function open(browser, url, query = '', language = 'ja', page = nul
   const console = [];
   page.on('console', (message) => console.push(message.text()));
   page.on('pageerror', (error) => console.push('page error: ' + error.message));
-  await page.setViewport({width: 800, height: 600});
+  await page.setViewport(viewport || {width: 800, height: 600});
   await page.goto(url + query, {waitUntil: 'load'});
   return {page, console};
+}
+
+// A phone held upright (390 x 844 CSS pixels) or on its side, with touch.
+export const PORTRAIT = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+export const LANDSCAPE = {...PORTRAIT, width: 844, height: 390, isLandscape: true};
+
+// Opens the page (with `query`) on a phone's screen, `viewport` PORTRAIT or
+// LANDSCAPE, as open() does otherwise.
+export function openPhone(browser, url, query = '', viewport = PORTRAIT) {
+  return open(browser, url, query, 'ja', null, viewport);
 }
 
 // Compares the canvas with the picture in the PNG file `png`, pixel by

@@ -42,7 +42,11 @@ test('the title appears as on the desktop, and sound starts with the first key p
   // one at a time, so that decoding leaves the game a core of its own.
   await until(page, () => doromoka.soundsStarted.length > 0, 10000);
   assert.equal(await page.evaluate(() => doromoka.soundsStarted[0]), 'File/Sound/BGM/RezededeTitle.mp3');
-  await until(page, () => decodes.done === doromoka.audio.sounds.size, 20000);
+  // Every effect and the round's music are decoded on the title; the
+  // endings' music waits for the round.
+  await until(page, (wanted) => JSON.stringify([...doromoka.audio.sounds.values()]
+    .filter((sound) => !sound.buffer).map((sound) => sound.path).sort()) === wanted, 20000,
+              JSON.stringify(['File/Sound/BGM/RezededeBAD.mp3', 'File/Sound/BGM/RezededeEnding.mp3']));
   assert.equal(await page.evaluate(() => decodes.most), 1);
   assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
   await page.close();

@@ -102,3 +102,28 @@ test('a tap punch on a passer-by starts its sound and shows its effect', async (
   assert.equal(difference.outside, 0, `the punch differs: ${JSON.stringify(difference)}`);
   await page.close();
 });
+
+test('a key script\'s seed line gives the seed when the address names none, and a long run shows how far it is', async () => {
+  // The recorded chase with its seed, 3, on a line of its own: the runner
+  // takes it from there, and so must the page.
+  const script = '# seed: 3\n' + chaseScript;
+  const pass = 400;
+  const keys = join(suite.work, 'seeded.keys');
+  const shot = join(suite.work, 'seeded.png');
+  writeFileSync(keys, script);
+  runDesktopSim(['--frames', String(pass), '--keys', keys, '--shot', `${pass}:${shot}`]);
+  const {page} = await open(suite.chromium.browser, suite.server.url, `?pass=${pass}&keys=${encodeURIComponent(script)}`);
+  await until(page, (p) => window.doromoka && doromoka.shownPass === p, 60000, pass);
+  const difference = await compareCanvas(page, shot);
+  assert.equal(difference.outside, 0, `not the run of seed 3: ${JSON.stringify(difference)}`);
+  await page.close();
+
+  // A whole round: the page says which pass it is at while it runs.
+  const long = replayScript('whole_round_standing_still');
+  const running = await open(suite.chromium.browser, suite.server.url, query(long, 11, 5406));
+  await until(running.page, () => /^\d+ \/ 5406$/.test(document.querySelector('#status .what').textContent) &&
+                                   !document.getElementById('status').hidden, 60000);
+  await until(running.page, () => doromoka.shownPass === 5406, 120000);
+  assert.equal(await running.page.evaluate(() => document.getElementById('status').hidden), true);
+  await running.page.close();
+});

@@ -77,6 +77,7 @@
   // --- arguments: a scripted run from the page's query ---
   const query = new URLSearchParams(location.search);
   const args = [];
+  const scripted = query.has('keys');
   for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch', 'lang']) {
     if (query.has(name)) {
       args.push('--' + name, query.get(name));
@@ -84,8 +85,10 @@
   }
   // The game's language: ?lang=, else the browser's ("en-GB" as the locale
   // name "en_GB"); the game keeps Japanese where it has no translation.
-  if (!query.has('lang') && navigator.language) {
-    args.push('--lang', navigator.language.replace('-', '_'));
+  // A language asked for by an earlier visit's ?lang= is kept (settings.js).
+  const remembered = window.doromokaSettings && doromokaSettings.values.lang;
+  if (!query.has('lang') && (remembered || navigator.language)) {
+    args.push('--lang', (remembered || navigator.language).replace('-', '_'));
   }
   Module.arguments = args;
 
@@ -99,41 +102,53 @@
   Module.print = (text) => console.log(text);
   Module.printErr = say;
 
-  // --- files: File/ and the font, from the pack into the file system first ---
-  async function fetchFiles() {
-    const index = await (await fetch('files.json')).json();
-    const pack = new Uint8Array(await (await fetch(index.pack)).arrayBuffer());
-    return index.files.map((entry) => [entry[0], pack.subarray(entry[1], entry[1] + entry[2])]);
-  }
+  // --- files: File/ and the font, from the packs into the file system first ---
   // Fetching starts at once, while the program itself is still on its way;
-  // the files go into the file system just before it starts.
-  const files = fetchFiles().catch((error) => {
-    say(`doromoka: cannot fetch the game's files (${error}); the game starts without them`);
-    return [];
+  // the files go into the file system just before it starts. Without them
+  // (or with a damaged pack) the page says so and the game does not start.
+  const loading = window.doromokaLoading;
+  const wantedLanguage = args.includes('--lang') ? args[args.indexOf('--lang') + 1] : '';
+  const files = loading.fetchFiles(wantedLanguage).catch((error) => {
+    say(`doromoka: cannot fetch the game's files (${error.message})`);
+    loading.fail(error.damaged ? 'damaged' : 'files', error.message);
+    return null;
   });
+  const writeFile = ([path, bytes]) => {
+    const folder = path.substring(0, path.lastIndexOf('/'));
+    if (folder) {
+      FS.mkdirTree('/' + folder);
+    }
+    FS.writeFile('/' + path, bytes);
+  };
+  // The rest (the music) once the first picture is shown.
+  const fetchLater = () => {
+    loading.fetchLater((file) => {
+      writeFile(file);
+      page.audio.arrived(file[0]);
+    }).then(() => {
+      page.marks.laterFetched = performance.now();
+      window.dispatchEvent(new Event('doromoka-fetched'));
+    }).catch((error) => say(`doromoka: cannot fetch the music (${error.message})`));
+  };
+  window.addEventListener('doromoka-started', fetchLater);
+  page.fileComing = (path) => loading.coming(path);
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     addRunDependency('doromoka-files');
     files.then((fetched) => {
-      for (const file of fetched) {
-        const path = file[0];
-        const folder = path.substring(0, path.lastIndexOf('/'));
-        if (folder) {
-          FS.mkdirTree('/' + folder);
-        }
-        FS.writeFile('/' + path, file[1]);
+      if (!fetched) {
+        return;  // the page shows why; the dependency stays, so the game never starts
       }
-    }).finally(() => {
+      fetched.forEach(writeFile);
       page.marks.filesFetched = performance.now();
       removeRunDependency('doromoka-files');
-    });
+    }).catch((error) => loading.fail('stopped', error.message));
   });
 
   // --- the canvas ---
   const screen = document.getElementById('screen');
   const context = screen.getContext('2d', {alpha: false});
   const picture = context.createImageData(WIDTH, HEIGHT);
-  const status = document.getElementById('status');
   page.present = (rgba) => {
     picture.data.set(HEAPU8.subarray(rgba, rgba + WIDTH * HEIGHT * 4));
     context.putImageData(picture, 0, 0);
@@ -144,28 +159,25 @@
       // The first present shows the black screen before pass 1; this is the
       // first picture the game drew.
       page.firstPictureMs = performance.now();
-      status.hidden = true;
+      loading.done();
       setTimeout(() => page.audio.start(), 0);
     }
   };
   Module.onRuntimeInitialized = () => {
     page.marks.runtimeReady = performance.now();
   };
-  Module.onAbort = () => {
-    status.hidden = false;
-    status.textContent = 'エラーで止まりました / Stopped by an error';
-  };
-
-  document.getElementById('fullscreen').addEventListener('click', () => {
-    const stage = document.documentElement;
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(() => {});
-    }
-  });
+  Module.onAbort = (what) => loading.fail('stopped', String(what || ''));
+  // The program could not start: a bad address (seed, pass, key script).
+  page.failed = (message) => loading.fail('arguments', message);
 
   // --- sound: Web Audio, each sound with its voices used in turn ---
+  // Music is large and slow to decode: a track is decoded when it is asked
+  // to play or when the scene before its own is on, not all at the start.
+  const isMusic = (path) => path.includes('/BGM/');
+  const MUSIC_NEAR = {
+    Start: ['RezededeTheme'], Opening: ['RezededeTheme'], Game: ['RezededeEnding', 'RezededeBAD'],
+    Result: ['RezededeTitle'], Result2: ['RezededeTitle'],
+  };
   class Audio {
     constructor() {
       this.context = null;
@@ -173,6 +185,13 @@
       this.sounds = new Map();
       this.waiting = [];  // sounds to decode, in turn
       this.decoding = false;
+      this.level = 1;  // the master volume, 0 to 1 (kit/web/page/comforts.js sets it)
+    }
+    setLevel(level) {
+      this.level = level;
+      if (this.output) {
+        this.output.gain.value = level;
+      }
     }
     // Opening the browser's audio can take a second where there is no sound
     // device, so it waits until the first picture is on the screen.
@@ -180,8 +199,14 @@
       if (!this.context) {
         this.context = new AudioContext();
         this.output = this.context.createGain();
+        this.output.gain.value = this.level;
         this.output.connect(this.context.destination);
-        this.sounds.forEach((sound) => this.decode(sound));
+        this.sounds.forEach((sound) => {
+          if (!isMusic(sound.path) || sound.voices.some((voice) => voice && voice.waiting)) {
+            this.decode(sound);
+          }
+        });
+        this.near(page.scene);
         page.marks.audioStarted = performance.now();
       }
       return this.context;
@@ -200,11 +225,37 @@
     }
     load(handle, path, voices) {
       const sound = {path, voices: new Array(voices).fill(null), next: 0, buffer: null,
-                     bytes: FS.readFile('/' + path)};
+                     bytes: loading.coming(path) ? null : FS.readFile('/' + path)};
       this.sounds.set(handle, sound);
-      if (this.context) {
+      if (this.context && !isMusic(path)) {
         this.decode(sound);
       }
+    }
+    // The file at `path` has come after the first picture: its sounds can
+    // be decoded now, at once if one was asked to play.
+    arrived(path) {
+      this.sounds.forEach((sound) => {
+        if (sound.path === path && !sound.buffer && !sound.bytes) {
+          sound.bytes = FS.readFile('/' + path);
+          if (this.context && sound.voices.some((voice) => voice && voice.waiting)) {
+            this.waiting.unshift(sound);
+            this.decodeNext();
+          }
+        }
+      });
+      this.near(page.scene);
+    }
+    // The game is in `scene` now: the music of the scenes that may follow.
+    near(scene) {
+      if (!this.context) {
+        return;
+      }
+      const names = MUSIC_NEAR[scene] || [];
+      this.sounds.forEach((sound) => {
+        if (names.some((name) => sound.path.endsWith(`/${name}.mp3`))) {
+          this.decode(sound);
+        }
+      });
     }
     // Sounds are decoded one at a time, in the order they were loaded (a
     // sound asked to play goes first): decoding them all at once took every
@@ -279,6 +330,9 @@
         if (queued > 0) {
           this.waiting.splice(queued, 1);
           this.waiting.unshift(sound);
+        } else if (queued < 0 && this.context && sound.bytes) {
+          this.waiting.unshift(sound);  // music not decoded yet: first in turn
+          this.decodeNext();
         }
       }
     }
@@ -372,6 +426,16 @@
       withheld[code] = 0;
     }
   });
+  // Keys from the page's own controls (touch), held and let go as the keyboard's.
+  page.keyCodes = {UP: KEY_UP, DOWN: KEY_DOWN, LEFT: KEY_LEFT, RIGHT: KEY_RIGHT, Z: KEY_Z};
+  page.pressKey = (code) => {
+    keyboard[code] = 1;
+    tapped[code] = 1;
+  };
+  page.releaseKey = (code) => {
+    keyboard[code] = 0;
+    withheld[code] = 0;
+  };
   // A key let go while the page had no focus sends no keyup.
   window.addEventListener('blur', () => {
     keyboard.fill(0);
@@ -458,14 +522,20 @@
     }
   };
   page.passDone = (pass, scene) => {
+    if (scene !== page.scene) {
+      page.audio.near(scene);
+    }
     page.pass = pass;
     page.scene = scene;
+    if (scripted && pass % 30 === 0) {
+      loading.showPass(pass);
+    }
   };
   page.passState = (json) => {
     page.state = JSON.parse(json);
   };
   page.scriptedRunShown = (pass) => {
     page.shownPass = pass;
-    status.hidden = true;
+    loading.done();
   };
 })();

@@ -1,0 +1,206 @@
+// The page until the game's first picture: fetching the game's files with a
+// progress bar, and a message in both languages in place of "Loading…" when
+// something keeps the game from starting (files missing or damaged, a bad
+// address, a program that does not load). Runs before doromoka.js, which
+// finds it as window.doromokaLoading.
+'use strict';
+
+(function () {
+  const MESSAGES = {
+    files: ['ゲームのファイルを読み込めません', "The game's files could not be loaded"],
+    damaged: ['ゲームのファイルが壊れています', "The game's files are damaged"],
+    arguments: ['このアドレスではゲームを始められません', 'The game cannot start with this address'],
+    script: ['ゲームのプログラムを読み込めません', "The game's program could not be loaded"],
+    stopped: ['エラーで止まりました', 'The game stopped on an error'],
+  };
+
+  const status = document.getElementById('status');
+  const bar = document.getElementById('progress');
+  const errorBox = document.getElementById('error');
+
+  const loading = {
+    failure: null,  // {kind, detail} once the page has given up
+    finished: false,
+  };
+  window.doromokaLoading = loading;
+
+  class FilesError extends Error {
+    constructor(message, damaged) {
+      super(message);
+      this.damaged = damaged;
+    }
+  }
+
+  async function fetchOk(path) {
+    let response;
+    try {
+      response = await fetch(path);
+    } catch (error) {
+      throw new FilesError(`${path}: ${error.message}`, false);
+    }
+    if (!response.ok) {
+      throw new FilesError(`${path}: HTTP ${response.status}`, false);
+    }
+    return response;
+  }
+
+  // A pack's bytes, read as they come so the bar moves (`counted` adds the
+  // bytes received so far); exactly its size and digest, or it is damaged.
+  async function readPack(pack, counted) {
+    const response = await fetchOk(pack.name);
+    const bytes = new Uint8Array(pack.size);
+    let received = 0;
+    const reader = response.body.getReader();
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) {
+        break;
+      }
+      if (received + value.length > pack.size) {
+        reader.cancel().catch(() => {});
+        throw new FilesError(`${pack.name} is longer than its index says (${pack.size} bytes)`, true);
+      }
+      bytes.set(value, received);
+      received += value.length;
+      counted(value.length);
+    }
+    if (received !== pack.size) {
+      throw new FilesError(`${pack.name} has ${received} of its ${pack.size} bytes`, true);
+    }
+    // The digest needs a secure page (https or this machine); elsewhere the size alone is checked.
+    if (window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+      const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+      if (hex !== pack.sha256) {
+        throw new FilesError(`${pack.name} does not match its index's digest`, true);
+      }
+    }
+    return bytes;
+  }
+
+  const isCount = (value) => Number.isSafeInteger(value) && value >= 0;
+  function checkIndex(index) {
+    const packs = index && index.packs;
+    const entries = index && index.files;
+    const ok = Array.isArray(packs) && Array.isArray(entries) &&
+      packs.every((pack) => pack && typeof pack.name === 'string' && /^[\w.-]+$/.test(pack.name) &&
+                            isCount(pack.size) && typeof pack.sha256 === 'string') &&
+      entries.every((entry) => Array.isArray(entry) && typeof entry[0] === 'string' && packs[entry[1]] &&
+                               isCount(entry[2]) && isCount(entry[3]) &&
+                               entry[2] + entry[3] <= packs[entry[1]].size);
+    if (!ok) {
+      throw new FilesError('files.json is not an index of the packs', true);
+    }
+  }
+
+  // The language the game will speak for `wanted` (a locale name such as
+  // "en_GB"), chosen as the program chooses it: the first of the locale and
+  // its language alone with a catalogue, else Japanese.
+  function gameLanguage(wanted, paths) {
+    const [, locale = '', modifier = ''] = /^([^.@]*)(?:\.[^@]*)?(@.*)?$/.exec(wanted || '') || [];
+    for (const tag of [locale + modifier, locale.split('_')[0] + modifier]) {
+      if (tag === 'ja' || paths.has(`locale/${tag}/LC_MESSAGES/doromoka.mo`)) {
+        return tag;
+      }
+    }
+    return 'ja';
+  }
+
+  let laterPacks = [];
+  let laterPaths = new Set();
+  let laterFetched = null;
+
+  // The game's files for the title as [path, bytes] pairs: files.pack and
+  // the glyphs of the game's language. The rest comes after the first
+  // picture (loading.fetchLater).
+  loading.fetchFiles = async (wantedLanguage) => {
+    const indexResponse = await fetchOk('files.json');
+    let index;
+    try {
+      index = await indexResponse.json();
+    } catch (error) {
+      throw new FilesError(`files.json: ${error.message}`, true);
+    }
+    checkIndex(index);
+    loading.language = gameLanguage(wantedLanguage, new Set(index.files.map((entry) => entry[0])));
+    window.dispatchEvent(new Event('doromoka-language'));
+    const wanted = (pack) => !pack.later && (pack.lang === undefined || pack.lang === loading.language);
+    const first = index.packs.filter(wanted);
+    laterPacks = index.packs.filter((pack) => pack.later);
+    laterPaths = new Set(index.files.filter((entry) => index.packs[entry[1]].later).map((entry) => entry[0]));
+    const total = first.reduce((sum, pack) => sum + pack.size, 0);
+    let received = 0;
+    const count = (bytes) => loading.progress((received += bytes) / Math.max(total, 1));
+    const bytes = new Map(await Promise.all(first.map(async (pack) => [pack, await readPack(pack, count)])));
+    loading.laterIndex = index;
+    return index.files.filter((entry) => bytes.has(index.packs[entry[1]]))
+      .map((entry) => [entry[0], bytes.get(index.packs[entry[1]]).subarray(entry[2], entry[2] + entry[3])]);
+  };
+
+  // A file that is still on its way (fetched after the first picture).
+  loading.coming = (path) => laterPaths.has(path);
+
+  // The files fetched after the first picture, one pack after another in
+  // the order the game needs them; `arrived([path, bytes])` gets each.
+  loading.fetchLater = (arrived) => {
+    if (laterFetched) {
+      return laterFetched;
+    }
+    const index = loading.laterIndex;
+    laterFetched = (async () => {
+      for (const pack of laterPacks) {
+        const bytes = await readPack(pack, () => {});
+        for (const entry of index.files) {
+          if (index.packs[entry[1]] === pack) {
+            laterPaths.delete(entry[0]);
+            arrived([entry[0], bytes.subarray(entry[2], entry[2] + entry[3])]);
+          }
+        }
+      }
+    })();
+    return laterFetched;
+  };
+
+  loading.progress = (fraction) => {
+    bar.value = Math.min(1, Math.max(0, fraction));
+  };
+
+  // A scripted run going on: how far it is.
+  loading.showPass = (pass) => {
+    if (!loading.finished && !loading.failure) {
+      status.querySelector('.what').textContent = `${pass} / ${new URLSearchParams(location.search).get('pass')}`;
+      bar.hidden = true;
+    }
+  };
+
+  // The first picture is on the canvas.
+  loading.done = () => {
+    if (!loading.finished) {
+      loading.finished = true;
+      status.hidden = true;
+      window.dispatchEvent(new Event('doromoka-started'));
+    }
+  };
+
+  // Gives up: one message, in both languages, with what went wrong.
+  loading.fail = (kind, detail) => {
+    if (loading.failure) {
+      return;
+    }
+    loading.failure = {kind, detail};
+    const [japanese, english] = MESSAGES[kind] || MESSAGES.stopped;
+    errorBox.querySelector('.ja').textContent = japanese;
+    errorBox.querySelector('.en').textContent = english;
+    errorBox.querySelector('.detail').textContent = detail || '';
+    errorBox.hidden = false;
+    status.hidden = true;
+  };
+
+  // A page script that does not load or parse, before the game has started.
+  window.addEventListener('error', (event) => {
+    const script = event.target instanceof HTMLScriptElement;
+    if (!loading.finished && (script || event.target === window)) {
+      loading.fail('script', script ? `${event.target.getAttribute('src')} did not load` : event.message);
+    }
+  }, true);
+})();

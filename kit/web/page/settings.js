@@ -1,0 +1,41 @@
+// The player's settings, kept in the browser's storage as the desktop keeps
+// its settings file: the volume, mute, and the language last asked for by
+// the page's address (?lang=), which later visits keep. Runs before
+// doromoka.js, which finds it as window.doromokaSettings.
+'use strict';
+
+(function () {
+  const KEY = 'doromoka.settings';
+  const LANGUAGE_TAG = /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})?$/;
+  const values = {volume: 100, muted: false, lang: null};
+  try {
+    const stored = JSON.parse(localStorage.getItem(KEY) || '{}');
+    if (Number.isInteger(stored.volume) && stored.volume >= 0 && stored.volume <= 100) {
+      values.volume = stored.volume;
+    }
+    if (typeof stored.muted === 'boolean') {
+      values.muted = stored.muted;
+    }
+    if (typeof stored.lang === 'string' && LANGUAGE_TAG.test(stored.lang)) {
+      values.lang = stored.lang;
+    }
+  } catch {
+    // no storage, or something else in it: the defaults
+  }
+  const settings = {
+    values,
+    save() {
+      try {
+        localStorage.setItem(KEY, JSON.stringify(values));
+      } catch {
+        // storage full or switched off: the settings last for this visit
+      }
+    },
+  };
+  const asked = new URLSearchParams(location.search).get('lang');
+  if (asked !== null && LANGUAGE_TAG.test(asked) && asked !== values.lang) {
+    values.lang = asked;
+    settings.save();
+  }
+  window.doromokaSettings = settings;
+})();

@@ -1,0 +1,80 @@
+// What a player expects of a page: M mutes and − + set the volume, kept in
+// the browser's storage for the next visit; the fullscreen button reached
+// and pressed by keyboard; the page's language following the game's; a
+// label on the picture; and a line saying how to play with the device's
+// controls.
+//   node comforts_test.mjs PAGE_DIR DESKTOP_SIM
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {PORTRAIT, browserSuite, hold, open, openPhone, until} from './harness.mjs';
+
+const suite = browserSuite();
+
+const level = (page) => page.evaluate(() => ({stored: JSON.parse(localStorage.getItem('doromoka.settings') || '{}'),
+                                               gain: doromoka.audio.output && doromoka.audio.output.gain.value,
+                                               level: doromoka.audio.level}));
+
+test('M mutes, − and + step the volume, and the next visit keeps them', async () => {
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  await hold(page, 'ShiftLeft');  // sound starts with a first key press
+  await until(page, () => doromoka.audio.output !== null, 5000);
+  await hold(page, 'Minus');
+  await hold(page, 'Minus');
+  let now = await level(page);
+  assert.equal(now.stored.volume, 80);
+  assert.ok(Math.abs(now.gain - 0.8) < 1e-6, `gain ${now.gain}`);
+  await hold(page, 'Equal');
+  // The line under the picture says so for a moment.
+  await page.keyboard.down('KeyM');
+  await until(page, () => /消音/.test(document.getElementById('howto').textContent), 5000);
+  await page.keyboard.up('KeyM');
+  now = await level(page);
+  assert.deepEqual([now.stored.volume, now.stored.muted, now.gain], [90, true, 0]);
+  await page.reload({waitUntil: 'load'});
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  assert.equal((await level(page)).level, 0, 'the mute was not kept');
+  await hold(page, 'KeyM');
+  now = await level(page);
+  assert.deepEqual([now.stored.volume, now.stored.muted, now.level], [90, false, 0.9]);
+  await page.close();
+});
+
+test('Tab reaches the fullscreen button and Enter presses it; F toggles fullscreen', async () => {
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  // On a 4:3 page (800 x 600) the button sits under the picture, not on it.
+  const [button, picture] = await page.evaluate(() => ['fullscreen', 'screen'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return {top: r.top, bottom: r.bottom, left: r.left, right: r.right};
+  }));
+  assert.ok(button.top >= picture.bottom && button.bottom <= 600, `${JSON.stringify(button)} ${JSON.stringify(picture)}`);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+  await page.keyboard.press('Enter');
+  await until(page, () => document.fullscreenElement !== null, 5000);
+  await page.keyboard.press('KeyF');
+  await until(page, () => document.fullscreenElement === null, 5000);
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Start', 'Enter or F reached the game');
+  await page.close();
+});
+
+test('the page speaks the game\'s language, labels the picture and says how to play', async () => {
+  const runs = [
+    {language: 'en-GB', lang: 'en', line: /^Arrow keys: walk/},
+    {language: 'ja', lang: 'ja', line: /^矢印キー: 歩く/},
+    {language: 'fr', lang: 'ja', line: /^矢印キー/},  // no translation: the game's own language
+  ];
+  for (const {language, lang, line} of runs) {
+    const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7', language);
+    await until(page, (l) => window.doromoka && doromoka.presents >= 2 && document.documentElement.lang === l,
+                10000, lang);
+    assert.match(await page.$eval('#howto', (element) => element.textContent), line, language);
+    assert.match(await page.$eval('#screen', (element) => element.getAttribute('aria-label')), /Doromoka/);
+    await page.close();
+  }
+  const {page} = await openPhone(suite.chromium.browser, suite.server.url, '?seed=7', PORTRAIT);
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  assert.equal(await page.$eval('#howto', (element) => element.dataset.device), 'touch');
+  await page.close();
+});
