@@ -106,6 +106,7 @@ int Serve(const BoardOptions& options) {
     if (!options.web.empty()) {
         server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
         server.set_file_extension_and_mimetype_mapping("json", "application/json");
+        server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
         if (!server.set_mount_point("/", options.web)) {
             return Fail("--web: cannot serve " + Excerpt(options.web), 2);
         }
