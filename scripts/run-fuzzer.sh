@@ -37,8 +37,8 @@ gradient 128x32 "PNG32:$seeds/strip-128x32.png"
 # and in all, and a header declaring a huge picture.
 convert -size 2048x1 xc:red "PNG32:$seeds/widest-2048x1.png"
 convert -size 2049x1 xc:red "PNG32:$seeds/too-wide-2049x1.png"
-convert -size 2048x1024 xc:red "PNG24:$seeds/largest-2048x1024.png"
-convert -size 1025x2048 xc:red "PNG24:$seeds/too-many-pixels-1025x2048.png"
+convert -size 2048x512 xc:red "PNG24:$seeds/largest-2048x512.png"
+convert -size 1025x1024 xc:red "PNG24:$seeds/too-many-pixels-1025x1024.png"
 python3 - "$seeds/huge-header.png" <<'EOF'
 import struct, sys, zlib
 def chunk(name, data):

@@ -52,8 +52,7 @@ std::unique_ptr<Picture> DecodePng(const unsigned char* bytes, std::size_t size,
     if (!PictureSizeAllowed(image.width, image.height)) {
         png_image_free(&image);
         failure->reason = "picture size out of range (" + std::to_string(image.width) + " x " +
-                          std::to_string(image.height) + "; at most 2048 on a side and 2048 x " +
-                          "1024 pixels in all)";
+                          std::to_string(image.height) + "; " + kPictureLimitText + ")";
         return nullptr;
     }
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.

@@ -103,7 +103,7 @@ std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
     // Larger pictures are refused before decoding (picture_limits.h).
     if (width <= 0 || height <= 0 || !PictureSizeAllowed(width, height)) {
         *error = "picture size out of range (" + std::to_string(width) + " x " +
-                 std::to_string(height) + "; at most 2048 on a side and 2048 x 1024 pixels in all)";
+                 std::to_string(height) + "; " + kPictureLimitText + ")";
         return nullptr;
     }
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);

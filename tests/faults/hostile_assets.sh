@@ -47,7 +47,7 @@ def png(width, height, rows):
 if kind == 'huge':
     picture = png(16384, 16384, 1)  # about 130 bytes
 else:
-    picture = png(2048, 1024, 1024)  # the largest picture decoded
+    picture = png(2048, 512, 512)  # the largest picture decoded
 open(os.path.join(folder, 'picture.png'), 'wb').write(picture)
 
 # MPEG-2.5 Layer III, 8 kbps, 8 kHz, mono: a 72-byte frame of silence plays
@@ -88,8 +88,10 @@ while IFS='|' read -r kind picture_says; do
             says="plays longer than 2 minutes; only its first 2 are played"
         fi
         [ -n "$says" ] || continue
-        [ "$(grep -cF -- "$path" "$work/said")" -eq 1 ] && grep -F -- "$path" "$work/said" |
-            grep -qF -- "$says" || fail "$kind: $path is not named once with '$says'"
+        # A file loaded twice (as a picture and as a sheet) is named twice.
+        [ "$(grep -cF -- "$path" "$work/said")" -ge 1 ] &&
+            [ "$(grep -F -- "$path" "$work/said" | grep -cvF -- "$says")" -eq 0 ] ||
+            fail "$kind: $path is not named with '$says' alone"
     done
     if [ -z "$picture_says" ] && grep -q '\.png' "$work/said"; then
         fail "$kind: a picture at the largest size was refused: $(grep '\.png' "$work/said")"
