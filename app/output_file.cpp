@@ -132,6 +132,21 @@ std::string Identity(const std::string& path, bool& comparable) {
     return "/" + place;
 }
 
+// Whether `path` names a descriptor the program was given (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N): what it leads to is written as it is, even a
+// regular file, since replacing the name would replace a link of the system.
+bool NamesADescriptor(const std::string& path) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (path.starts_with(prefix)) {
+            return true;
+        }
+    }
+    char target[64];
+    const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+    return size > 0 &&
+           std::string_view(target, static_cast<std::size_t>(size)).starts_with("/proc/self/fd/");
+}
+
 }  // namespace
 
 bool OutputFile::Check(const std::string& given, Rules rules, std::string& error) {
@@ -155,6 +170,13 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
     } else {
         struct stat file;
         const bool leads = stat(path.c_str(), &file) == 0;
+        if (leads && !S_ISDIR(file.st_mode) && NamesADescriptor(path)) {
+            stream_ = rules.streams;
+            if (!stream_) {
+                error = "it names an open file descriptor, not a file";
+            }
+            return stream_;
+        }
         if (leads && !S_ISREG(file.st_mode)) {
             stream_ = rules.streams && (S_ISFIFO(file.st_mode) || S_ISCHR(file.st_mode));
             if (stream_) {
@@ -187,14 +209,14 @@ int OutputFile::Open(const char* program, std::string_view head, std::string& er
         // program without a word.
         const auto start = std::chrono::steady_clock::now();
         int fd = -1;
-        while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
-               std::chrono::steady_clock::now() - start < kQuietWait) {
+        while ((fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+               errno == ENXIO && std::chrono::steady_clock::now() - start < kQuietWait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (fd < 0 && errno == ENXIO) {
             std::fprintf(stderr, "%s: waiting for a reader of the FIFO %s\n", program,
                          Excerpt(path_, kNameExcerpt).c_str());
-            fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         } else if (fd >= 0) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         }

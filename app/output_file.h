@@ -21,7 +21,9 @@ class OutputFile {
     // behind: a folder, a FIFO, a device or a socket is refused with a
     // message of its own (a FIFO or a character device is fine with
     // `streams`), an existing file or symbolic link without `replace`, and a
-    // folder where no file can be created. False with a one-line reason.
+    // folder where no file can be created. A name of a descriptor the
+    // program was given (/dev/stdout, /dev/fd/N) is a stream whatever it
+    // leads to. False with a one-line reason.
     bool Check(const std::string& given, Rules rules, std::string& error);
 
     // Opens the checked path, writing `head` first. A stream is opened as it

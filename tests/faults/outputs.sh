@@ -86,6 +86,12 @@ timeout 60 "$sim" --frames 2 --trace link.keys 2>"$work/said" || fail "--trace o
 [ ! -L link.keys ] && [ "$(wc -l <link.keys)" -eq 3 ] || fail "the trace did not take the link's place"
 [ "$(cat decoy)" = "root:x:0:0:root:/root:/bin/bash" ] || fail "the trace was written through the link"
 
+# /dev/stdout leads to the file standard output was sent to: written as a
+# stream, so that the link of the system stays.
+timeout 60 "$sim" --frames 2 --trace /dev/stdout >"$work/stdout" 2>"$work/said" ||
+    fail "--trace /dev/stdout: $(cat "$work/said")"
+[ "$(wc -l <"$work/stdout")" -eq 3 ] && [ -L /dev/stdout ] || fail "--trace /dev/stdout went astray"
+
 # A reader that goes away: one line and status 2, not a silent SIGPIPE.
 timeout 60 "$sim" --frames 600 --trace - 2>"$work/said" | head -n 3 >"$work/head"
 status=${PIPESTATUS[0]}
