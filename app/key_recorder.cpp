@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/script_keys.h"
+#include "app/sim/excerpt.h"
 
 namespace {
 
@@ -30,42 +31,38 @@ bool WriteAll(int fd, const char* text, std::size_t size) {
 
 }  // namespace
 
-bool KeyRecorder::Open(const std::string& path, bool replace, std::uint32_t seed,
-                       std::string& error) {
+bool KeyRecorder::Prepare(const std::string& path, bool replace, std::string& error) {
     Close();
-    // O_NONBLOCK: a FIFO in the way must not hold the game up; it is refused below.
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (replace ? 0 : O_EXCL);
-    const int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0) {
-        error = "cannot record into " + path + ": " +
-                (errno == EEXIST ? std::string("it exists (--force replaces it)")
-                                 : std::string(std::strerror(errno)));
+    if (!file_.Check(path, {.replace = replace, .streams = false}, error)) {
+        error = "cannot record into " + Excerpt(path, 200) + ": " + error;
         return false;
     }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        error = "cannot record into " + path + ": not a regular file";
-        return false;
-    }
-    if (ftruncate(fd, 0) != 0) {
-        error = "cannot record into " + path + ": " + std::strerror(errno);
-        close(fd);
-        return false;
-    }
+    return true;
+}
+
+bool KeyRecorder::Start(std::uint32_t seed, std::string& error) {
+    Close();
     char header[96];
     const int size = std::snprintf(header, sizeof header, "# doromoka %s recording\n# seed: %u\n",
                                    DOROMOKA_VERSION, static_cast<unsigned>(seed));
-    if (!WriteAll(fd, header, static_cast<std::size_t>(size))) {
-        error = "cannot record into " + path + ": " + std::strerror(errno);
-        close(fd);
+    const int fd =
+        file_.Open("doromoka", std::string_view(header, static_cast<std::size_t>(size)), error);
+    if (fd < 0) {
+        error = "cannot record into " + Excerpt(file_.Path(), 200) + ": " + error;
         return false;
     }
     fd_ = fd;
     held_ = 0;
     passes_ = 0;
+    passesKept_ = 0;
+    kept_ = size;
     failed_ = false;
     return true;
+}
+
+bool KeyRecorder::Open(const std::string& path, bool replace, std::uint32_t seed,
+                       std::string& error) {
+    return Prepare(path, replace, error) && Start(seed, error);
 }
 
 void KeyRecorder::Record(const char* keys) {
@@ -101,10 +98,22 @@ void KeyRecorder::WriteRun() {
     }
     line[size++] = '\n';
     if (!WriteAll(fd_, line, static_cast<std::size_t>(size))) {
-        // Said once; the game plays on, and the file keeps every line written so far.
-        std::fprintf(stderr, "doromoka: the recording stopped: %s\n", std::strerror(errno));
-        failed_ = true;
+        Stop(std::strerror(errno));
+        return;
     }
+    kept_ += size;
+    passesKept_ += passes_;
+}
+
+// Cuts off what the disk took of a line in part, so that the file stays a
+// key script whose every run holds the keys that were down, and says once
+// where the recording stopped. The game plays on.
+void KeyRecorder::Stop(const char* reason) {
+    failed_ = true;
+    const bool cut = ftruncate(fd_, kept_) == 0;
+    std::fprintf(stderr, "doromoka: the recording stopped (%s): %s keeps its first %ld passes%s\n",
+                 reason, Excerpt(file_.Path(), 200).c_str(), passesKept_,
+                 cut ? "" : ", then a line cut short");
 }
 
 void KeyRecorder::Close() {

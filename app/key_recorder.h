@@ -1,13 +1,18 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+
+#include "app/output_file.h"
 
 // Records the keys the game reads, pass by pass, as a key script that
 // doromoka-sim replays alone: a comment naming the game, the seed line, then
 // one line per run of passes with the same keys down. Each finished line is
 // handed to the system at once, so a crash or a kill loses at most the run
-// in progress, and the file is a valid key script at every moment.
+// in progress, and the file is a valid key script at every moment: a line
+// the disk took only in part is cut off again, and writing stops there.
 class KeyRecorder {
   public:
     KeyRecorder() = default;
@@ -15,9 +20,14 @@ class KeyRecorder {
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     ~KeyRecorder() { Close(); }
 
-    // Creates `path` and writes the header. An existing file is refused
-    // unless `replace`; only a regular file is ever replaced. On failure
+    // Checks that a recording may go to `path`, creating nothing: a regular
+    // file (an existing one only with `replace`, see OutputFile). On failure
     // returns false with a one-line reason in `error`.
+    bool Prepare(const std::string& path, bool replace, std::string& error);
+    // Creates the prepared file with its header, in place of what was
+    // there. On failure returns false with a one-line reason in `error`.
+    bool Start(std::uint32_t seed, std::string& error);
+    // Prepare and Start at once.
     bool Open(const std::string& path, bool replace, std::uint32_t seed, std::string& error);
     bool IsOpen() const { return fd_ >= 0; }
     // One pass: the 256 key bytes the game read.
@@ -27,9 +37,13 @@ class KeyRecorder {
 
   private:
     void WriteRun();
+    void Stop(const char* reason);
 
+    OutputFile file_;
     int fd_ = -1;
-    unsigned held_ = 0;  // bit k: kScriptKeys[k] is down
-    long passes_ = 0;    // passes of the run in progress
+    unsigned held_ = 0;    // bit k: kScriptKeys[k] is down
+    long passes_ = 0;      // passes of the run in progress
+    long passesKept_ = 0;  // passes of the whole lines in the file
+    off_t kept_ = 0;       // bytes of the whole lines in the file
     bool failed_ = false;
 };

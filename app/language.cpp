@@ -35,7 +35,7 @@ bool PlainName(std::string_view name) {
 
 std::vector<std::string> LocaleLanguages(std::string_view locale) {
     // language[_territory][.codeset][@modifier]: the codeset tells nothing
-    // about the language, the modifier is kept ("sr@latin").
+    // about the language, the modifier is tried first ("sr@latin").
     std::string_view modifier;
     if (const auto at = locale.find('@'); at != std::string_view::npos) {
         modifier = locale.substr(at);
@@ -47,12 +47,20 @@ std::vector<std::string> LocaleLanguages(std::string_view locale) {
     if (locale.empty() || IsCLocale(locale) || !PlainName(locale) || !PlainName(modifier)) {
         return {};
     }
+    // With the modifier first, then without it, as gettext looks: a
+    // modifier that only names a currency ("en_IE@euro") still reads English.
     std::vector<std::string> languages;
     const auto underscore = locale.find('_');
-    languages.push_back(std::string(locale) + std::string(modifier));
-    if (underscore != std::string_view::npos) {
-        languages.push_back(std::string(locale.substr(0, underscore)) + std::string(modifier));
+    const auto add = [&](std::string_view suffix) {
+        languages.push_back(std::string(locale) + std::string(suffix));
+        if (underscore != std::string_view::npos) {
+            languages.push_back(std::string(locale.substr(0, underscore)) + std::string(suffix));
+        }
+    };
+    if (!modifier.empty()) {
+        add(modifier);
     }
+    add({});
     return languages;
 }
 

@@ -1,4 +1,5 @@
 // doromoka: the game in a window.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,9 @@
 #include "app/play_session.h"
 
 int main(int argc, char** argv) {
+    // A trace's reader that goes away is a failed write the game reports and
+    // plays on from, not a silent death that loses the recording's last run.
+    std::signal(SIGPIPE, SIG_IGN);
     PlayOptions options;
     std::string error;
     if (!ParsePlayOptions(argc, argv, options, error)) {

@@ -15,15 +15,18 @@ constexpr std::uint32_t kMagic = 0x950412deu;
 constexpr std::uintmax_t kMaxBytes = 16u << 20;  // far above any catalogue of this game
 constexpr std::size_t kHeaderBytes = 28;
 
-// The letters of the arguments a printf format takes, in order ("d", "ld",
-// "s"...), or nothing for a conversion this game never uses (positional
-// arguments, %n and anything unknown).
+// The conversions of a printf format, in order and whole ("%d,%02d,"), or
+// nothing for a conversion this game never uses (positional arguments, %n
+// and anything unknown). A translation must use its message's conversions
+// exactly, flags, width and precision included: "%999999999d" in place of
+// "%d" takes the same value, but would pad it to a gigabyte.
 std::optional<std::string> FormatArguments(std::string_view format) {
     std::string arguments;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') {
             continue;
         }
+        const std::size_t start = i;
         if (++i < format.size() && format[i] == '%') {
             continue;
         }
@@ -32,7 +35,6 @@ std::optional<std::string> FormatArguments(std::string_view format) {
         }
         auto numberOrStar = [&] {
             if (i < format.size() && format[i] == '*') {
-                arguments += "d,";
                 ++i;
                 return;
             }
@@ -48,25 +50,16 @@ std::optional<std::string> FormatArguments(std::string_view format) {
             ++i;
             numberOrStar();
         }
-        std::string length;
         while (i < format.size() && std::strchr("hlLqjzZt", format[i]) != nullptr) {
-            length += format[i++];
+            ++i;
         }
         if (i >= format.size()) {
             return std::nullopt;
         }
-        const char conversion = format[i];
-        if (std::strchr("di", conversion) != nullptr) {
-            arguments += length + "d,";
-        } else if (std::strchr("ouxX", conversion) != nullptr) {
-            arguments += length + "u,";
-        } else if (std::strchr("eEfFgGaA", conversion) != nullptr) {
-            arguments += length + "f,";
-        } else if (std::strchr("csp", conversion) != nullptr) {
-            arguments += length + conversion + ",";
-        } else {
+        if (std::strchr("diouxXeEfFgGaAcsp", format[i]) == nullptr) {
             return std::nullopt;
         }
+        arguments += std::string(format.substr(start, i + 1 - start)) + ",";
     }
     return arguments;
 }

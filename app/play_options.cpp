@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "app/tr.h"
+#include "kit/excerpt.h"
+
+using kit::Excerpt;
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr const char* kHelp =
        "オプション:\n"
        "      --record ファイル  遊んだ記録をキースクリプトとしてファイルに書く\n"
        "                         (doromoka-sim で再生できる。既にあるファイルには書かない)\n"
-       "      --force            --record で既にあるファイルを置き換える\n"
+       "      --force            --record と --trace で既にあるファイルを置き換える\n"
        "      --replay ファイル  キースクリプト (記録) をその種から再生する。\n"
        "                         キーボードは見るためだけに使う (下の「再生中」)\n"
        "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
@@ -170,7 +173,7 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
             case kScale:
                 if (!ParseScale(optarg, options.scale)) {
                     error = std::string("--scale takes a whole number from 1 to ") +
-                            std::to_string(kMaxScale) + ", not '" + optarg + "'";
+                            std::to_string(kMaxScale) + ", not '" + Excerpt(optarg) + "'";
                     return false;
                 }
                 break;
@@ -181,19 +184,19 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 options.pixelPerfect = true;
                 break;
             case ':':
-                error = std::string("option '") + argv[optind - 1] + "' needs a value";
+                error = std::string("option '") + Excerpt(argv[optind - 1]) + "' needs a value";
                 return false;
             default:
-                error = std::string("unknown option '") + argv[optind - 1] + "'";
+                error = std::string("unknown option '") + Excerpt(argv[optind - 1]) + "'";
                 return false;
         }
     }
     if (optind < argc) {
-        error = std::string("unexpected argument '") + argv[optind] + "'";
+        error = std::string("unexpected argument '") + Excerpt(argv[optind]) + "'";
         return false;
     }
-    if (options.force && options.recordPath.empty()) {
-        error = "--force goes with --record FILE";
+    if (options.force && options.recordPath.empty() && options.tracePath.empty()) {
+        error = "--force goes with --record FILE or --trace FILE";
         return false;
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {

@@ -4,14 +4,14 @@
 #include <string>
 
 // The game's command line:
-//   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE] [--lang LANG]
+//   doromoka [--record FILE | --replay FILE] [--trace FILE] [--force] [--lang LANG]
 //            [--no-settings] [--scale N] [--fullscreen] [--pixel-perfect]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
     Action action = Action::kPlay;
     std::string recordPath;               // empty: no recording
-    bool force = false;                   // --record may replace an existing file
+    bool force = false;                   // --record and --trace may replace an existing file
     std::string replayPath;               // empty: the player plays
     std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's

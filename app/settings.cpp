@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "app/sim/excerpt.h"
+#include "kit/file_replacement.h"
 
 namespace fs = std::filesystem;
 
@@ -104,21 +108,6 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
     return ok;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string SettingsPath() {
@@ -183,14 +172,14 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
     std::string problem;
     if (!ReadSettingsFile(path, text, problem)) {
         if (!problem.empty()) {
-            std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n", path.c_str(),
-                         problem.c_str());
+            std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
+                         Excerpt(path, 200).c_str(), problem.c_str());
         }
         return settings;
     }
     if (!ParseSettings(text, settings, problem)) {
-        std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n", path.c_str(),
-                     problem.c_str());
+        std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
+                     Excerpt(path, 200).c_str(), problem.c_str());
         return kit::PlayerSettings{};
     }
     return settings;
@@ -198,63 +187,96 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
 
 bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings,
                   std::string& error) {
-    const fs::path file(path);
     std::error_code code;
-    fs::create_directories(file.parent_path(), code);
+    fs::create_directories(fs::path(path).parent_path(), code);
     if (code) {
         error = code.message();
         return false;
     }
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    // Whole and on disk before it takes the old file's place; a symbolic
+    // link there (a dotfile manager's) stays, and the file it leads to is
+    // the one replaced.
+    kit::FileReplacement file;
+    if (!file.Begin(path.c_str(), &error)) {
         return false;
     }
-    // Whole and on disk before it takes the old file's place.
-    const bool written = WriteAll(fd, FormatSettings(settings)) && fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed) {
-        error = std::strerror(written ? errno : writeErrno);
-        unlink(temp.data());
-        return false;
-    }
-    if (rename(temp.data(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        unlink(temp.data());
-        return false;
-    }
-    return true;
+    const std::string text = FormatSettings(settings);
+    std::fwrite(text.data(), 1, text.size(), file.Stream());
+    return file.Commit(&error);
 }
+
+namespace {
+
+// Holds an exclusive lock on the settings file's folder while it lives, so
+// that games saving at the same moment take turns. The folder, not the file:
+// the file is replaced by another at every save.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& path) {
+        fd_ = open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            close(fd_);  // lets the lock go
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace
 
 SettingsKeeper::SettingsKeeper(std::string path, const kit::PlayerSettings& stored,
                                const kit::PlayerSettings& inUse)
     : path_(std::move(path)), stored_(stored), inUse_(inUse) {}
 
 void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
-    const kit::PlayerSettings before = stored_;
-    if (now.volume != inUse_.volume) {
-        stored_.volume = now.volume;
-    }
-    if (now.muted != inUse_.muted) {
-        stored_.muted = now.muted;
-    }
-    if (now.fullscreen != inUse_.fullscreen) {
-        stored_.fullscreen = now.fullscreen;
-    }
-    if (now.pixelPerfect != inUse_.pixelPerfect) {
-        stored_.pixelPerfect = now.pixelPerfect;
-    }
+    const kit::PlayerSettings changed = now;
+    const kit::PlayerSettings before = inUse_;
     inUse_ = now;
-    if (stored_ == before || path_.empty()) {
+    if (path_.empty() || now == before) {
         return;
     }
-    std::string error;
-    if (!SaveSettings(path_, stored_, error)) {
-        std::fprintf(stderr, "doromoka: cannot save the settings to %s: %s\n", path_.c_str(),
-                     error.c_str());
+    std::error_code code;
+    fs::create_directories(fs::path(path_).parent_path(), code);
+    const FolderLock lock(path_);
+    // Another game may have saved a setting since: the file as it is now,
+    // with only the settings changed here put in.
+    kit::PlayerSettings latest = stored_;
+    std::string text;
+    std::string problem;
+    if (ReadSettingsFile(path_, text, problem)) {
+        kit::PlayerSettings read;
+        if (ParseSettings(text, read, problem)) {
+            latest = read;
+        }
     }
+    if (changed.volume != before.volume) {
+        latest.volume = changed.volume;
+    }
+    if (changed.muted != before.muted) {
+        latest.muted = changed.muted;
+    }
+    if (changed.fullscreen != before.fullscreen) {
+        latest.fullscreen = changed.fullscreen;
+    }
+    if (changed.pixelPerfect != before.pixelPerfect) {
+        latest.pixelPerfect = changed.pixelPerfect;
+    }
+    std::string error;
+    if (!SaveSettings(path_, latest, error)) {
+        // Once a run: a folder that cannot be written stays so.
+        if (!cannotSaveSaid_) {
+            cannotSaveSaid_ = true;
+            std::fprintf(stderr, "doromoka: cannot save the settings to %s: %s\n",
+                         Excerpt(path_, 200).c_str(), error.c_str());
+        }
+        return;
+    }
+    stored_ = latest;
 }

@@ -4,7 +4,7 @@
 // unreadable file means the defaults, and so does a corrupt one, after one
 // line on standard error. It is written only when the player changes a
 // setting, and atomically: a temporary file in the same folder, then a
-// rename over the old one.
+// rename over the old one (or over the file a symbolic link leads to).
 //
 // The format, one setting a line, `#` starting a comment line:
 //   volume=80          master volume in percent, 0..100
@@ -32,13 +32,16 @@ std::string FormatSettings(const kit::PlayerSettings& settings);
 // unreadable, and after one line on standard error when it is corrupt or
 // not a regular file.
 kit::PlayerSettings LoadSettings(const std::string& path);
-// Replaces the file at `path` (making its folder) atomically; false with the
+// Replaces the file at `path` (making its folder) atomically; a symbolic
+// link there is kept and the file it leads to replaced. False with the
 // reason when it cannot.
 bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error);
 
-// Writes the file each time the player changes a setting. A setting the
-// command line chose for this run keeps the file's value until the player
-// changes it.
+// Writes the file each time the player changes a setting: under a lock on
+// its folder, the file is read again and only the setting changed is put
+// in, so that games running at once keep each other's changes. A setting
+// the command line chose for this run keeps the file's value until the
+// player changes it. A file that cannot be written is said once a run.
 class SettingsKeeper : public kit::SettingsListener {
   public:
     // `stored`: what the file holds; `inUse`: what the game starts with.
@@ -50,4 +53,5 @@ class SettingsKeeper : public kit::SettingsListener {
     std::string path_;
     kit::PlayerSettings stored_;
     kit::PlayerSettings inUse_;
+    bool cannotSaveSaid_ = false;
 };

@@ -33,6 +33,20 @@ gradient 10x10 -colorspace Gray -alpha set "PNG:$seeds/gray-alpha-10x10.png"
 convert -size 8x8 pattern:checkerboard -monochrome "$seeds/mono-8x8.png"
 gradient 48x24 -interlace PNG "PNG32:$seeds/interlaced-48x24.png"
 gradient 128x32 "PNG32:$seeds/strip-128x32.png"
+# The size bound (kit/raster/picture_limits.h): at it, one past it on a side
+# and in all, and a header declaring a huge picture.
+convert -size 2048x1 xc:red "PNG32:$seeds/widest-2048x1.png"
+convert -size 2049x1 xc:red "PNG32:$seeds/too-wide-2049x1.png"
+convert -size 2048x512 xc:red "PNG24:$seeds/largest-2048x512.png"
+convert -size 1025x1024 xc:red "PNG24:$seeds/too-many-pixels-1025x1024.png"
+python3 - "$seeds/huge-header.png" <<'EOF'
+import struct, sys, zlib
+def chunk(name, data):
+    return struct.pack('>I', len(data)) + name + data + struct.pack('>I', zlib.crc32(name + data))
+ihdr = struct.pack('>IIBBBBB', 16384, 16384, 8, 6, 0, 0, 0)
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) +
+                              chunk(b'IDAT', zlib.compress(bytes(65537))) + chunk(b'IEND', b''))
+EOF
 cp -n "$seeds"/*.png "$corpus/"
 
 echo "Fuzzing the picture loading for ${seconds} s (corpus: $corpus, findings: $findings)"

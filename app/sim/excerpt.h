@@ -1,11 +1,6 @@
+// Input echoed in a message: the kit's Excerpt (kit/excerpt.h).
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include "kit/excerpt.h"
 
-// Input echoed in a message: at most `limit` characters, followed by "…"
-// when cut; control characters and bytes that are not UTF-8 are written as
-// \xHH, so that the message stays one short line, shows every byte (a NUL
-// too) and sends nothing to the terminal but text.
-std::string Excerpt(std::string_view text, std::size_t limit = 40);
+using kit::Excerpt;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kSeedLine = "# seed: ";
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
@@ -49,20 +47,45 @@ int ParseKey(std::string_view word) {
     return -1;
 }
 
-// The seed of a line that reads exactly "# seed: S" (before a CR of a CRLF
-// line end); any other line, a malformed seed line too, is none.
-std::optional<std::uint32_t> ParseSeedLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+// `text` begins with `prefix`, in any letter case.
+bool StartsWithFolded(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    if (line.substr(0, kSeedLine.size()) != kSeedLine) {
-        return std::nullopt;
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
     }
-    const auto value = ParseDecimal(line.substr(kSeedLine.size()), UINT32_MAX);
-    return value ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*value)) : std::nullopt;
+    return text;
 }
 
 }  // namespace
+
+SeedLine ReadSeedLine(std::string_view line) {
+    constexpr std::string_view kSeedWord = "seed:";
+    SeedLine result;
+    std::string_view text = TrimBlanks(line);
+    if (text.empty() || text.front() != '#') {
+        return result;
+    }
+    text = TrimBlanks(text.substr(1));
+    if (!StartsWithFolded(text, kSeedWord)) {
+        return result;
+    }
+    result.claimed = true;
+    const auto value = ParseDecimal(TrimBlanks(text.substr(kSeedWord.size())), UINT32_MAX);
+    if (value) {
+        result.seed = static_cast<std::uint32_t>(*value);
+    }
+    return result;
+}
 
 bool KeyScript::Parse(std::string_view text, std::string& error) {
     runs.clear();
@@ -87,8 +110,14 @@ bool KeyScript::Parse(std::string_view text, std::string& error) {
             continue;
         }
         if (words[0][0] == '#') {
+            const SeedLine seedLine = ReadSeedLine(line);
+            if (seedLine.claimed && !seedLine.seed) {
+                error = where + "'" + Excerpt(TrimBlanks(line)) +
+                        "' is not a seed line (# seed: S, with S from 0 to 4294967295)";
+                return false;
+            }
             if (!seed) {
-                seed = ParseSeedLine(line);
+                seed = seedLine.seed;
             }
             continue;
         }

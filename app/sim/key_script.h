@@ -8,9 +8,26 @@
 
 #include "kit/key_source.h"
 
+// What a comment line says about the seed.
+struct SeedLine {
+    bool claimed = false;               // it begins with "seed:": it must be a seed line
+    std::optional<std::uint32_t> seed;  // its seed, when it is a well-formed one
+};
+
+// Reads a comment line (one that begins with '#' after any blanks) as a seed
+// line. A comment whose text begins, after the '#' and any blanks, with
+// "seed:" in any letter case claims to be a seed line, and then must be
+// one: an unsigned 32-bit decimal with optional blanks around it, before a
+// CR of a CRLF line end. Anything else there (no number, a number past
+// 4294967295, other words) leaves `seed` empty with `claimed` set, so that
+// the caller refuses the script instead of silently using another seed.
+// Shared by every reader of key scripts: the runner, the game's --replay,
+// the page and the board.
+SeedLine ReadSeedLine(std::string_view line);
+
 // A key script: runs of passes, each with the keys held down during it.
 //
-//   # seed: 42          the seed line: the first comment that reads exactly so
+//   # seed: 42          the seed line (see ReadSeedLine); the first one counts
 //   # a comment; blank lines are ignored
 //   60
 //   36 Z RIGHT

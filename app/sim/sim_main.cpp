@@ -1,13 +1,17 @@
 // doromoka-sim: the real program with no window, no sound device and no real
 // time, driven by a key script, writing a state trace and screenshots.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/data_folder.h"
+#include "app/output_file.h"
 #include "app/program.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
@@ -29,17 +33,30 @@ int Fail(const std::string& message) {
 
 class SimHooks : public ProgramHooks {
   public:
-    SimHooks(const SimOptions& simOptions, std::FILE* traceOutput, Trace* simTrace)
-        : options(simOptions), traceOut(traceOutput), trace(simTrace) {}
+    SimHooks(const SimOptions& simOptions, OutputFile& traceTarget, Trace* simTrace)
+        : options(simOptions), traceFile(traceTarget), trace(simTrace) {}
 
-    // The start-up line goes out at once, so that a trace that cannot be
-    // written (/dev/full, a file under /proc) ends the run before any pass.
+    // The trace is created once the program has started, and its start-up
+    // line goes out at once, so that a trace that cannot be written
+    // (/dev/full, a file under /proc) ends the run before any pass.
     void AfterStartup(const SceneMgr& scenes) override {
-        if (trace != nullptr) {
-            trace->WriteLine(0, scenes);
-            if (std::fflush(traceOut) != 0) {
-                NoteTraceFailure();
+        if (options.tracePath.empty()) {
+            return;
+        }
+        if (options.tracePath == "-") {
+            traceOut = stdout;
+        } else {
+            const int fd = traceFile.Open("doromoka-sim", {}, traceError);
+            if (fd < 0) {
+                return;
             }
+            traceFileOut.reset(fdopen(fd, "w"));
+            traceOut = traceFileOut.get();
+        }
+        trace->SetOutput(traceOut);
+        trace->WriteLine(0, scenes);
+        if (std::fflush(traceOut) != 0) {
+            NoteTraceFailure();
         }
     }
 
@@ -47,8 +64,8 @@ class SimHooks : public ProgramHooks {
 
     void AfterPass(int pass, const SceneMgr& scenes) override {
         for (const SimOptions::Shot& shot : options.shots) {
+            // The kit says why in one line of its own.
             if (shot.pass == pass && kit::SaveBackBufferPng(shot.path.c_str()) != 0) {
-                std::fprintf(stderr, "doromoka-sim: cannot write %s\n", Name(shot.path).c_str());
                 failed = true;
             }
         }
@@ -58,6 +75,16 @@ class SimHooks : public ProgramHooks {
                 NoteTraceFailure();
             }
         }
+    }
+
+    // Flushes and closes the trace's file, noting a write that failed.
+    void EndTrace() {
+        if (traceOut != nullptr && traceError.empty() &&
+            (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
+            NoteTraceFailure();
+        }
+        traceFileOut.reset();
+        traceOut = nullptr;
     }
 
     bool Failed() const { return failed; }
@@ -72,15 +99,45 @@ class SimHooks : public ProgramHooks {
     }
 
     const SimOptions& options;
-    std::FILE* traceOut;
+    OutputFile& traceFile;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFileOut{nullptr, std::fclose};
+    std::FILE* traceOut = nullptr;
     Trace* trace;
     bool failed = false;
     std::string traceError;
 };
 
+// Refuses two options that name the same file (the key script read, the
+// trace and the shots written); one line in `error`.
+bool DistinctFiles(const SimOptions& options, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> named;  // option, path
+    if (!options.keysPath.empty() && options.keysPath != "-") {
+        named.emplace_back("--keys", options.keysPath);
+    }
+    if (!options.tracePath.empty() && options.tracePath != "-") {
+        named.emplace_back("--trace", options.tracePath);
+    }
+    for (const SimOptions::Shot& shot : options.shots) {
+        named.emplace_back("--shot", shot.path);
+    }
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        for (std::size_t k = i + 1; k < named.size(); ++k) {
+            if (SameFile(named[i].second, named[k].second)) {
+                error = named[i].first + " and " + named[k].first + " name the same file (" +
+                        Name(named[k].second) + ")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (| head) is a failed write, said in one line,
+    // rather than a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {
@@ -125,17 +182,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-    std::FILE* traceOut = nullptr;
-    if (options.tracePath == "-") {
-        traceOut = stdout;
-    } else if (!options.tracePath.empty()) {
-        std::string reason;
-        traceFile.reset(OpenTrace(options.tracePath, reason));
-        if (!traceFile) {
-            return Fail("cannot write " + Name(options.tracePath) + ": " + reason);
-        }
-        traceOut = traceFile.get();
+    if (!DistinctFiles(options, error)) {
+        return Fail(error);
+    }
+    // The trace is checked now and created once the program has started.
+    OutputFile traceFile;
+    if (!options.tracePath.empty() && options.tracePath != "-" &&
+        !traceFile.Check(options.tracePath, {.replace = true, .streams = true}, error)) {
+        return Fail("cannot write " + Name(options.tracePath) + ": " + error);
     }
 
     FindDataFolder();
@@ -143,24 +197,21 @@ int main(int argc, char** argv) {
     std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys);
     kit::UseBackend(backend.get());
 
+    // The trace watches from the start: start-up's sound calls go into its
+    // first line.
     std::unique_ptr<Trace> trace;
-    if (traceOut != nullptr) {
-        trace = std::make_unique<Trace>(traceOut);
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<Trace>(nullptr);
         kit::SetObserver(trace.get());
     }
-    SimHooks hooks(options, traceOut, trace.get());
+    SimHooks hooks(options, traceFile, trace.get());
     int status = RunProgram(&hooks);
-
     kit::SetObserver(nullptr);
+    hooks.EndTrace();
     kit::UseBackend(nullptr);
-    std::string traceError = hooks.TraceError();
-    if (traceOut != nullptr && traceError.empty() &&
-        (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
-        traceError = std::strerror(errno);
-    }
-    if (!traceError.empty()) {
+    if (!hooks.TraceError().empty()) {
         std::fprintf(stderr, "doromoka-sim: cannot write %s: %s\n", Name(options.tracePath).c_str(),
-                     traceError.c_str());
+                     hooks.TraceError().c_str());
         status = 2;
     }
     return hooks.Failed() && status == 0 ? 2 : status;

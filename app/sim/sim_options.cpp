@@ -187,7 +187,10 @@ Options:
                         no key is ever down
   --trace FILE          write the state trace, one JSON object per line, to
                         FILE ('-': standard output; a FIFO or a character
-                        device is written to as a stream)
+                        device is written to as a stream). A file is
+                        created once the program has started, in place of
+                        what was there (a symbolic link is replaced, never
+                        written through)
   --shot PASS:FILE.png  save the 640x480 picture drawn in pass PASS (1 to
                         1000000000) as a PNG file; may be repeated. The
                         file is replaced whole or not at all, and only if it
@@ -205,14 +208,20 @@ Key script: plain text, one line per run of passes, for example
   36 Z RIGHT            36 passes with Z and Right down
 A line is a pass count from 1 to 1000000000 followed by zero or more key
 names out of Z, UP, DOWN, LEFT, RIGHT (any letter case), separated by
-blanks. After the last line no key is down. The first comment line that
-reads exactly "# seed: S" (S from 0 to 4294967295) is the seed line; any
-other comment is ignored. A key script holds at most 4194304 bytes (4 MiB)
-and a line at most 512 bytes; without --frames, its counts add up to at
-most 1000000000.
+blanks. After the last line no key is down. A comment line that reads
+"# seed: S" (S from 0 to 4294967295, blanks allowed around it) is a seed
+line; the first one gives the seed. A comment that begins, after the "#"
+and any blanks, with "seed:" in any letter case must be such a line, or
+the script is refused. Any other comment is ignored. A key script holds at
+most 4194304 bytes (4 MiB) and a line at most 512 bytes; without --frames,
+its counts add up to at most 1000000000.
+
+Two options naming the same file (the key script, the trace, a shot) are
+refused.
 
 Exit status: 0 when the run is done; 1 when the program cannot start; 2
 when an option, the key script or a file to write is wrong, said in one
-line on standard error before any pass runs, or when a write fails later.
+line on standard error before any pass runs, or when a write fails later
+(a reader that goes away too, as with | head).
 )";
 }

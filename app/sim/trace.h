@@ -15,6 +15,11 @@ class Trace : public kit::Observer {
   public:
     explicit Trace(std::FILE* output) : out(output) {}
 
+    // Where the lines go from now on. A trace may watch before its file is
+    // open (it is created once the program has started): the calls it saw
+    // meanwhile go into the first line written.
+    void SetOutput(std::FILE* output) { out = output; }
+
     // Writes the line of `pass` (0 for start-up) and starts collecting anew.
     void WriteLine(long pass, const SceneMgr& scenes);
 

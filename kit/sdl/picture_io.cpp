@@ -3,10 +3,13 @@
 #include <png.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "kit/file_replacement.h"
+#include "kit/raster/picture_limits.h"
 #include "kit/sdl/asset_file.h"
 
 namespace kit {
@@ -15,10 +18,9 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "pictures are read as BGRA bytes into 0xAARRGGBB words");
 
-// Larger files or pictures are refused rather than read: no picture of the
-// game comes near, and a broken header must not make us allocate gigabytes.
+// Larger files are refused rather than read: no picture of the game comes
+// near. Larger pictures are refused by their header (picture_limits.h).
 constexpr std::size_t kMaxFileBytes = 64 << 20;
-constexpr png_uint_32 kMaxSide = 16384;
 
 }  // namespace
 
@@ -47,10 +49,10 @@ std::unique_ptr<Picture> DecodePng(const unsigned char* bytes, std::size_t size,
         failure->reason = std::string("not a readable PNG picture (") + image.message + ")";
         return nullptr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide) {
+    if (!PictureSizeAllowed(image.width, image.height)) {
         png_image_free(&image);
-        failure->reason = "picture size out of range";
+        failure->reason = "picture size out of range (" + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + "; " + kPictureLimitText + ")";
         return nullptr;
     }
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
@@ -87,9 +89,12 @@ bool WritePng(const PixelBuffer& buffer, const char* path, bool opaque, std::str
     if (!file.Begin(path, error)) {
         return false;
     }
+    errno = 0;
     if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), buffer.width * 4,
                                  nullptr) == 0) {
-        *error = image.message;
+        // A failed write (a full disk) says why, not only that libpng stopped.
+        *error =
+            std::ferror(file.Stream()) != 0 && errno != 0 ? std::strerror(errno) : image.message;
         return false;
     }
     return file.Commit(error);

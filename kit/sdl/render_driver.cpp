@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kit/excerpt.h"
+
 namespace kit {
 
 bool HasGpuRenderNode(const std::string& folder) {
@@ -49,8 +51,9 @@ int RenderDriverIndex() {
             return -1;  // SDL takes the hint's
         }
         // SDL would quietly go on to its own first choice.
-        std::fprintf(
-            stderr, "doromoka: SDL_RENDER_DRIVER=%s names no renderer here; choosing one\n", asked);
+        std::fprintf(stderr,
+                     "doromoka: SDL_RENDER_DRIVER=%s names no renderer here; choosing one\n",
+                     Excerpt(asked).c_str());
     }
     if (HasGpuRenderNode("/dev/dri") && !OpenGlForcedToSoftware()) {
         return -1;

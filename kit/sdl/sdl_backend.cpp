@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/excerpt.h"
 #include "kit/kit.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/overlay_texts.h"
@@ -443,7 +444,8 @@ int SdlBackend::SaveBackBufferPng(const char* path) {
     std::string error;
     // A screenshot shows what the window would, and the window ignores alpha.
     if (!WritePng(canvas_.Back(), path, true, &error)) {
-        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
+        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", Excerpt(path, 200).c_str(),
+                     error.c_str());
         return -1;
     }
     return 0;

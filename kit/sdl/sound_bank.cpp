@@ -1,8 +1,10 @@
 #include "kit/sdl/sound_bank.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "kit/sdl/library_messages.h"
+#include "kit/sdl/sound_length.h"
 
 namespace kit {
 namespace {
@@ -84,6 +86,16 @@ bool SoundBank::Load(int handle, const std::string& path, int voices, LoadFailur
         std::vector<unsigned char> bytes;
         if (!ReadAssetFile(path.c_str(), kMaxFileBytes, bytes, failure)) {
             return false;
+        }
+        bool cut = false;
+        if (!BoundSoundLength(bytes, &cut, &failure->reason)) {
+            return false;
+        }
+        if (cut) {
+            std::fprintf(stderr,
+                         "doromoka: %s plays longer than %d minutes; only its first %d are "
+                         "played\n",
+                         path.c_str(), kMaxSoundSeconds / 60, kMaxSoundSeconds / 60);
         }
         SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (memory == nullptr) {

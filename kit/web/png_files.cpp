@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "kit/raster/picture_limits.h"
 #include "kit/web/file_bytes.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -24,9 +25,6 @@
 namespace kit {
 namespace {
 
-// Larger pictures are refused rather than decoded: no picture of the game
-// comes near, and a broken header must not make us allocate gigabytes.
-constexpr int kMaxSide = 16384;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t ReadBigEndian(const unsigned char* p) {
@@ -102,8 +100,10 @@ std::unique_ptr<Picture> DecodePngFile(const char* path, std::string* error) {
         *error = std::string("not a readable PNG picture (") + stbi_failure_reason() + ")";
         return nullptr;
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        *error = "picture size out of range";
+    // Larger pictures are refused before decoding (picture_limits.h).
+    if (width <= 0 || height <= 0 || !PictureSizeAllowed(width, height)) {
+        *error = "picture size out of range (" + std::to_string(width) + " x " +
+                 std::to_string(height) + "; " + kPictureLimitText + ")";
         return nullptr;
     }
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);

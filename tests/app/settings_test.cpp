@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -301,6 +302,96 @@ TEST(SettingsKeeper, SaysOneLineWhenItCannotWrite) {
     keeper.SettingsChanged(kit::PlayerSettings{.volume = 50});
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.rfind("doromoka: cannot save the settings to " + path + ": ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Two games at once: each change reaches the file, neither undoes the other.
+TEST(SettingsKeeper, TwoGamesAtOnceKeepEachOthersChanges) {
+    TempFolder folder;
+    const std::string path = folder.File("settings.conf");
+    SettingsKeeper first(path, {}, {});
+    SettingsKeeper second(path, {}, {});
+    first.SettingsChanged(kit::PlayerSettings{.volume = 90});
+    first.SettingsChanged(kit::PlayerSettings{.volume = 80});
+    second.SettingsChanged(kit::PlayerSettings{.muted = true});
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read.volume, 80);
+    EXPECT_TRUE(read.muted);
+    first.SettingsChanged(kit::PlayerSettings{.volume = 80, .fullscreen = true});
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read, (kit::PlayerSettings{.volume = 80, .muted = true, .fullscreen = true}));
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings.conf"});
+}
+
+// Two processes changing different settings at the same moment, many
+// times: the file ends with the last change of each.
+TEST(SettingsKeeper, TwoProcessesSavingAtOnceLoseNoChange) {
+    TempFolder folder;
+    const std::string path = folder.File("settings.conf");
+    constexpr int kChanges = 40;
+    const pid_t volumeGame = fork();
+    if (volumeGame == 0) {
+        SettingsKeeper keeper(path, {}, {});
+        for (int i = 1; i <= kChanges; ++i) {
+            keeper.SettingsChanged(kit::PlayerSettings{.volume = 100 - i % 11 * 10});
+        }
+        _exit(0);
+    }
+    const pid_t muteGame = fork();
+    if (muteGame == 0) {
+        SettingsKeeper keeper(path, {}, {});
+        for (int i = 1; i <= kChanges; ++i) {
+            keeper.SettingsChanged(kit::PlayerSettings{.pixelPerfect = i % 2 == 1});
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(volumeGame, &status, 0), volumeGame);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(waitpid(muteGame, &status, 0), muteGame);
+    EXPECT_EQ(status, 0);
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read.volume, 100 - kChanges % 11 * 10);
+    EXPECT_EQ(read.pixelPerfect, kChanges % 2 == 1);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings.conf"});
+}
+
+// A dotfile manager's link: it stays a link, and the file it leads to holds
+// the new settings.
+TEST(SettingsKeeper, ALinkAsTheSettingsFileIsKept) {
+    TempFolder folder;
+    fs::create_directories(folder.File("dotfiles"));
+    fs::create_directories(folder.File("config"));
+    const std::string real = folder.File("dotfiles/doromoka.conf");
+    WriteText(real, "volume=40\n");
+    const std::string path = folder.File("config/settings.conf");
+    fs::create_symlink(real, path);
+    SettingsKeeper keeper(path, LoadSettings(path), LoadSettings(path));
+    keeper.SettingsChanged(kit::PlayerSettings{.volume = 40, .muted = true});
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), real);
+    kit::PlayerSettings read;
+    std::string error;
+    ASSERT_TRUE(ParseSettings(ReadText(real), read, error)) << error;
+    EXPECT_EQ(read, (kit::PlayerSettings{.volume = 40, .muted = true}));
+    EXPECT_EQ(Names(folder.File("dotfiles")), std::vector<std::string>{"doromoka.conf"});
+}
+
+// A folder that cannot be written: one line for the whole run, however many
+// changes the player makes.
+TEST(SettingsKeeper, SaysCannotSaveOnceARun) {
+    TempFolder folder;
+    WriteText(folder.File("blocked"), "");
+    SettingsKeeper keeper(folder.File("blocked/settings.conf"), {}, {});
+    testing::internal::CaptureStderr();
+    for (int volume = 90; volume >= 50; volume -= 10) {
+        keeper.SettingsChanged(kit::PlayerSettings{.volume = volume});
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 

@@ -59,7 +59,7 @@ err=$("$sim" --keys "$work/moves" --shot "$((passes + 1)):$work/past.png" 2>&1 >
 [ ! -e "$work/past.png" ] || fail "a shot past the end was written"
 
 # The seed line: used, overridden by --seed, and only the first one counts;
-# a malformed one is only a comment.
+# a malformed one refuses the script, naming its line.
 { echo "# seed: 7"; cat "$work/moves"; } > "$work/seeded7"
 { echo "# recorded"; echo "# seed: 7"; echo "# seed: 8"; cat "$work/moves"; } > "$work/seeded78"
 { echo "# seed: 8x"; cat "$work/moves"; } > "$work/malformed"
@@ -69,9 +69,11 @@ run line7s8 --keys "$work/seeded7" --seed 8
 cmp -s "$work/plain8" "$work/line7s8" || fail "--seed did not win over the seed line"
 run line78 --keys "$work/seeded78"
 cmp -s "$work/plain7" "$work/line78" || fail "not the first seed line counted"
-run malformed --keys "$work/malformed"
-run default --keys "$work/moves" --seed 1
-cmp -s "$work/default" "$work/malformed" || fail "a malformed seed line did not leave the seed at 1"
+err=$("$sim" --keys "$work/malformed" --trace "$work/malformed.trace" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <<< "$err")" -eq 1 ] && grep -qF "line 1: '# seed: 8x' is not a seed line" <<< "$err" ||
+    fail "a malformed seed line: status $status, said: $err"
+[ ! -e "$work/malformed.trace" ] || fail "a malformed seed line still ran"
 
 # Neither --frames nor --keys: nothing says how long to run.
 err=$("$sim" --seed 3 2>&1 >/dev/null)

@@ -89,36 +89,54 @@ TEST(KeyScript, StatesItsLimitsAndEchoesBadWordsShortAndEscaped) {
     EXPECT_TRUE(script.Parse("1000000000 Z\n" + std::string(512, '#') + "\n", error)) << error;
 }
 
-// The seed line is the first comment that reads exactly "# seed: S"; any
-// other comment, a malformed seed line too, is only a comment.
-TEST(KeyScript, TakesItsSeedFromTheFirstSeedLine) {
+// The seed line: "# seed: S" with blanks allowed around S and after the '#',
+// "seed:" in any letter case; the first one counts. A comment that begins
+// with "seed:" but is no such line refuses the script, naming the line: a
+// seed line touched by an editor never silently replays another game.
+TEST(KeyScript, TakesItsSeedFromTheFirstSeedLineAndRefusesAMalformedOne) {
     struct Case {
         const char* text;
         std::optional<std::uint32_t> seed;
+        const char* refusal;  // nullptr: the script parses
     };
     const Case cases[] = {
-        {"# seed: 42\n60\n", 42u},
-        {"60\n1 Z\n", std::nullopt},
-        {"# seed: 0\n", 0u},
-        {"# seed: 4294967295\r\n", 4294967295u},
-        {"1\n# seed: 7\n2\n# seed: 8\n", 7u},
-        {"# seed: 4294967296\n# seed: 9\n", 9u},
-        {"# seed: x\n", std::nullopt},
-        {"# seed: -1\n", std::nullopt},
-        {"# seed: +5\n", std::nullopt},
-        {"# seed:\n", std::nullopt},
-        {"# seed:  5\n", std::nullopt},
-        {"# seed: 5 \n", std::nullopt},
-        {" # seed: 5\n", std::nullopt},
-        {"#seed: 5\n", std::nullopt},
-        {"# Seed: 5\n", std::nullopt},
-        {"# frames: 400 seed: 5\n", std::nullopt},
+        {"# seed: 42\n60\n", 42u, nullptr},
+        {"60\n1 Z\n", std::nullopt, nullptr},
+        {"# seed: 0\n", 0u, nullptr},
+        {"# seed: 4294967295\r\n", 4294967295u, nullptr},
+        {"1\n# seed: 7\n2\n# seed: 8\n", 7u, nullptr},
+        {"# seed:  5\n", 5u, nullptr},
+        {"# seed: 5 \n", 5u, nullptr},
+        {"# seed:5\t\r\n", 5u, nullptr},
+        {" # seed: 5\n", 5u, nullptr},
+        {"#seed: 5\n", 5u, nullptr},
+        {"#   SEED: 5\n", 5u, nullptr},
+        {"# Seed: 005\n", 5u, nullptr},
+        {"# seed 5\n", std::nullopt, nullptr},
+        {"# seeds: 5\n", std::nullopt, nullptr},
+        {"# frames: 400 seed: 5\n", std::nullopt, nullptr},
+        {"# recorded\n# seed: 4294967296\n", std::nullopt,
+         "line 2: '# seed: 4294967296' is not a seed line"},
+        {"# seed: 9\n# seed: 4294967296\n", std::nullopt, "line 2: '# seed: 4294967296'"},
+        {"# seed: x\n", std::nullopt, "line 1: '# seed: x' is not"},
+        {"# seed: -1\n", std::nullopt, "line 1: '# seed: -1'"},
+        {"# seed: +5\n", std::nullopt, "line 1: '# seed: +5'"},
+        {"# seed:\n", std::nullopt, "line 1: '# seed:'"},
+        {"# seed: 8x\n", std::nullopt, "line 1: '# seed: 8x'"},
+        {"# seed: 5 6\n", std::nullopt, "line 1: '# seed: 5 6'"},
+        {"# seed: \x1b[2J\n", std::nullopt, "line 1: '# seed: \\x1b[2J'"},
     };
     for (const Case& c : cases) {
         KeyScript script;
         std::string error;
-        ASSERT_TRUE(script.Parse(c.text, error)) << c.text << " -> " << error;
-        EXPECT_EQ(script.Seed(), c.seed) << c.text;
+        const bool parsed = script.Parse(c.text, error);
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(parsed) << c.text << " -> " << error;
+            EXPECT_EQ(script.Seed(), c.seed) << c.text;
+        } else {
+            EXPECT_FALSE(parsed) << c.text;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.text << " -> " << error;
+        }
     }
 }
 

@@ -58,9 +58,16 @@ TEST(MessageCatalogue, LeavesOutTranslationsThatTakeOtherValues) {
         {"%5.2f", "%g"},
         {"%s", "%c"},
         {"終わり%d", "the end %d%%"},
+        {"%02d:%02d", "%02d.%02d"},
+        {"%d円", "%999999999d yen"},
+        {"%d円", "%-d yen"},
+        {"%.2f", "%.9f"},
+        {"%d", "%i"},
     };
-    const bool kept[] = {true, false, false, true, false, false,
-                         true, false, false, true, false, true};
+    // Conversions must be the message's exactly: flags, width and precision
+    // too ("%999999999d" would pad a number to a gigabyte).
+    const bool kept[] = {true,  false, false, false, false, false, true,  false, false,
+                         false, false, true,  true,  false, false, false, false};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(SameFormatArguments(entries[i].first, entries[i].second), kept[i])
             << entries[i].first << " -> " << entries[i].second;

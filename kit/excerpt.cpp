@@ -1,4 +1,4 @@
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 
 #include <cstdio>
 
@@ -42,6 +42,8 @@ std::size_t PrintableLength(std::string_view text) {
 
 }  // namespace
 
+namespace kit {
+
 std::string Excerpt(std::string_view text, std::size_t limit) {
     std::string out;
     for (std::size_t shown = 0; !text.empty(); ++shown) {
@@ -62,3 +64,5 @@ std::string Excerpt(std::string_view text, std::size_t limit) {
     }
     return out;
 }
+
+}  // namespace kit
