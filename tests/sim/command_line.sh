@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# doromoka answers --help, -h and --version, takes --no-settings, --scale N,
+# doromoka answers --help (80 columns wide at most), -h and --version, takes --no-settings, --scale N,
 # --fullscreen and --pixel-perfect, and refuses anything else (a scale that
 # is not a whole number from 1 to 16 too) with one line and status 2. The help
 # names every key, button, option and the settings file, and speaks the
@@ -31,6 +31,13 @@ for args in "--help" "-h" "--lang en --help" "--help --lang=en_US.UTF-8"; do
     for word in "${words[@]}"; do
         grep -q -e "$word" <<< "$help" || fail "$args does not mention $word"
     done
+    # Every line fits an 80-column terminal, a wide (Japanese) letter taking two.
+    wide=$(python3 -c '
+import sys, unicodedata
+for line in sys.stdin.read().splitlines():
+    if sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line) > 80:
+        print(line)' <<< "$help")
+    [ -z "$wide" ] || fail "$args has lines wider than 80 columns: $wide"
 done
 
 # Each case: the variables, the arguments, the language of --help, and
