@@ -1,5 +1,6 @@
 #include "app/language.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -64,10 +65,30 @@ std::vector<std::string> LocaleLanguages(std::string_view locale) {
     return languages;
 }
 
+std::string LanguageOptionAsLocale(std::string_view option) {
+    // The language in small letters, the territory in capitals; the codeset
+    // and the modifier as they are.
+    std::string locale(option);
+    const std::size_t tail = std::min(locale.find('.'), locale.find('@'));
+    bool territory = false;
+    for (std::size_t i = 0; i < std::min(tail, locale.size()); ++i) {
+        char& c = locale[i];
+        if (c == '-' || c == '_') {
+            c = '_';
+            territory = true;
+        } else if (territory && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (!territory && c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return locale;
+}
+
 std::vector<std::string> WantedLanguages(const std::optional<std::string>& option,
                                          const EnvironmentLookup& environment) {
     if (option) {
-        return LocaleLanguages(*option);
+        return LocaleLanguages(LanguageOptionAsLocale(*option));
     }
     std::vector<std::string> wanted;
     const char* list = environment("LANGUAGE");
@@ -134,4 +155,45 @@ std::string SelectLanguage(const std::vector<std::string>& wanted,
         }
     }
     return kGameLanguage;
+}
+
+std::vector<std::string> AvailableLanguages(const std::vector<fs::path>& folders) {
+    std::vector<std::string> found;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            std::error_code missing;
+            if (PlainName(name) &&
+                fs::is_regular_file(it->path() / "LC_MESSAGES" / (std::string(kDomain) + ".mo"),
+                                    missing)) {
+                found.push_back(name);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::erase(found, std::string(kGameLanguage));
+    found.insert(found.begin(), kGameLanguage);
+    return found;
+}
+
+std::string UnknownLanguageNotice(const std::string& option, const std::string& chosen,
+                                  const std::vector<fs::path>& folders) {
+    const std::vector<std::string> asked = LocaleLanguages(LanguageOptionAsLocale(option));
+    if (chosen != kGameLanguage || (!asked.empty() && asked.back() == kGameLanguage)) {
+        return "";
+    }
+    std::string have;
+    for (const std::string& language : AvailableLanguages(folders)) {
+        have += (have.empty() ? "" : ", ") + language;
+    }
+    // The option comes from outside: shown only when it is short and
+    // printable, so that it cannot steer the terminal.
+    const bool printable =
+        option.size() <= 40 &&
+        std::all_of(option.begin(), option.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    return "doromoka: --lang " + (printable ? "\"" + option + "\"" : std::string("(unreadable)")) +
+           " is not a language the game has (it has " + have + "); playing in Japanese";
 }

@@ -15,13 +15,17 @@ inline constexpr const char* kGameLanguage = "ja";
 // give none.
 std::vector<std::string> LocaleLanguages(std::string_view locale);
 
+// A language as a player may type it for --lang, written as a locale name:
+// "EN" gives "en", "en-us" "en_US", "en_US.UTF-8" stays as it is.
+std::string LanguageOptionAsLocale(std::string_view option);
+
 // Reads an environment variable (nullptr when unset).
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // The languages the player asks for, best first: `option` (--lang) when
-// given; else LANGUAGE, a colon-separated list; else the first of LC_ALL,
-// LC_MESSAGES and LANG that is set and not empty. The variables are read as
-// they are: the locale they name need not be installed.
+// given (in any case, with '-' or '_'); else LANGUAGE, a colon-separated list; else the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty. The variables are read as they are: the
+// locale they name need not be installed.
 std::vector<std::string> WantedLanguages(const std::optional<std::string>& option,
                                          const EnvironmentLookup& environment);
 
@@ -38,3 +42,13 @@ std::vector<std::filesystem::path> CatalogueFolders();
 // language chosen.
 std::string SelectLanguage(const std::vector<std::string>& wanted,
                            const std::vector<std::filesystem::path>& folders);
+
+// The languages the game has: its own, then those with a catalogue in
+// `folders`, in alphabetical order, each once.
+std::vector<std::string> AvailableLanguages(const std::vector<std::filesystem::path>& folders);
+
+// The one line to say when --lang `option` named a language the game does
+// not have (so that it plays in Japanese), listing those it has; empty when
+// `chosen`, the language SelectLanguage chose, is the one asked for.
+std::string UnknownLanguageNotice(const std::string& option, const std::string& chosen,
+                                  const std::vector<std::filesystem::path>& folders);

@@ -18,9 +18,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "doromoka: %s (try --help)\n", error.c_str());
         return 2;
     }
+    const std::vector<std::filesystem::path> folders = CatalogueFolders();
     const std::string language = SelectLanguage(
         WantedLanguages(options.language, [](const char* name) { return std::getenv(name); }),
-        CatalogueFolders());
+        folders);
+    if (options.language) {
+        // Only a language asked for by name is worth a word; the
+        // environment's locales often name languages the game lacks.
+        const std::string notice = UnknownLanguageNotice(*options.language, language, folders);
+        if (!notice.empty()) {
+            std::fprintf(stderr, "%s\n", notice.c_str());
+        }
+    }
     switch (options.action) {
         case PlayOptions::Action::kHelp:
             std::fputs(PlayHelpText(), stdout);

@@ -22,17 +22,20 @@ constexpr const char* kHelp =
        "\n"
        "オプション:\n"
        "      --record ファイル  遊んだ記録をキースクリプトとしてファイルに書く\n"
-       "                         (doromoka-sim で再生できる。既にあるファイルには書かない)\n"
+       "                         (doromoka-sim で再生できる。既にあるファイルには\n"
+       "                         書かない)\n"
        "      --force            --record と --trace で既にあるファイルを置き換える\n"
        "      --replay ファイル  キースクリプト (記録) をその種から再生する。\n"
        "                         キーボードは見るためだけに使う (下の「再生中」)\n"
        "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
        "                         ファイルに書く (テストと不具合報告のため)\n"
-       "      --lang 言語        表示する言語 (ja か en)。指定しなければ環境変数\n"
+       "      --lang 言語        表示する言語 (ja か en。EN、en-US なども可)。\n"
+       "                         指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
        "      --no-settings      設定ファイルを読みも書きもしない\n"
        "      --scale N          ウィンドウを 640x480 の N 倍で開く (1 から 16)。\n"
-       "                         指定しなければ画面に収まる最大の倍率\n"
+       "                         指定しなければ、または画面に収まらなければ、\n"
+       "                         収まる最大の倍率\n"
        "      --fullscreen       フルスクリーンで始める\n"
        "      --pixel-perfect\n"
        "                         整数倍でだけ拡大し、どの画素も同じ大きさにする\n"
@@ -72,8 +75,9 @@ constexpr const char* kHelp =
        "\n"
        "設定:\n"
        "  音量、消音、フルスクリーン、拡大の方法は\n"
-       "  $XDG_CONFIG_HOME/doromoka/settings.conf (なければ ~/.config/doromoka/settings.conf)\n"
-       "  に保存され、どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n");
+       "  $XDG_CONFIG_HOME/doromoka/settings.conf\n"
+       "  (なければ ~/.config/doromoka/settings.conf) に保存され、\n"
+       "  どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n");
 
 enum LongOnly {
     kVersion = 256,

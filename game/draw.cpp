@@ -164,6 +164,7 @@ void S_Game::DrawHud() {
     const int secondsLeft = SecondsLeft();
     kit::DrawTextFormat(550, 0, white, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
     // TRANSLATORS: the money taken so far, at the top right from x = 400.
+    // Write %'d for the number to group its digits with commas (200,000).
     kit::DrawTextFormat(400, 40, white, Tr("巻き上げた金：%d円"), moneyTaken);
 
     if (warnOn) {

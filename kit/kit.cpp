@@ -8,6 +8,7 @@
 #include <random>
 
 #include "kit/backend.h"
+#include "kit/text_format.h"
 
 namespace kit {
 namespace {
@@ -197,7 +198,7 @@ int DrawTextFormat(int x, int y, unsigned color, const char* format, ...) {
     char text[1024];  // fixed, so that drawing the HUD never allocates
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FormatText(text, sizeof text, format, args);
     va_end(args);
     return CurrentBackend().DrawText(x, y, text, color, 0);
 }

@@ -56,6 +56,7 @@ void EndingScene::Draw() {
     DrawCrawl(style.story, 160, scrollY, white);
     kit::DrawImageCentered(320, CrawlY(1100, scrollY), 1.0, 0.0, *style.picture, 0, 0);
     // TRANSLATORS: the money taken in the round, from x = 320 at 20 pixels.
+    // Write %'d for the number to group its digits with commas (200,000).
     kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, Tr("今回巻き上げた金:%d円"), moneyTaken);
     kit::DrawText(250, CrawlY(1330, scrollY), Tr("スタッフ"), white, 0);
     if (style.praisesBigTakings && moneyTaken > kPraisedAbove) {

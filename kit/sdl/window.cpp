@@ -1,5 +1,7 @@
 #include "kit/sdl/window.h"
 
+#include <cstdio>
+
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/render_driver.h"
 #include "kit/sdl/window_fit.h"
@@ -14,16 +16,21 @@ SDL_Rect ToSdl(const Rect& r) {
 
 // The window's size at start: `scale` times the picture, or the largest
 // whole multiple that fits the usable part of the first display (where a
-// centred window opens).
+// centred window opens). A scale too large for it is brought down to the
+// largest that fits, and the player is told in one line.
 int StartScale(const WindowSettings& settings, int width, int height) {
-    if (settings.scale > 0) {
-        return settings.scale;
-    }
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+        return settings.scale > 0 ? settings.scale : 1;
     }
-    return FittingScale(width, height, usable.w, usable.h);
+    const int scale = StartingScale(settings.scale, width, height, usable.w, usable.h);
+    if (settings.scale > scale) {
+        std::fprintf(stderr,
+                     "doromoka: a window %d times the picture does not fit the display "
+                     "(%dx%d); opening at %d times (%dx%d)\n",
+                     settings.scale, usable.w, usable.h, scale, width * scale, height * scale);
+    }
+    return scale;
 }
 
 // Vsync is for displays that refresh 60 times a second, the game's own

@@ -14,6 +14,11 @@ int FittingScale(int width, int height, int usableW, int usableH) {
     return std::max(1, std::min(across, down));
 }
 
+int StartingScale(int asked, int width, int height, int usableW, int usableH) {
+    const int fitting = FittingScale(width, height, usableW, usableH);
+    return asked > 0 ? std::min(asked, fitting) : fitting;
+}
+
 Rect PlacePicture(int width, int height, int outW, int outH, bool pixelPerfect) {
     outW = std::max(outW, 1);
     outH = std::max(outH, 1);

@@ -15,6 +15,12 @@ constexpr int kSideBorderRoom = 16;
 // frame included, fits in a usable area of usableW x usableH.
 int FittingScale(int width, int height, int usableW, int usableH);
 
+// The window's scale at start when the player asked for `asked` times the
+// picture (0: no wish): the wish when its window fits the usable area, the
+// largest that fits when it does not (the window's title bar would be off
+// the display), and FittingScale without a wish.
+int StartingScale(int asked, int width, int height, int usableW, int usableH);
+
 // The picture's place in an output of outW x outH pixels, centred, the rest
 // left to black bars. Fitted: as large as the aspect allows. Pixel-perfect:
 // the largest whole multiple that fits, so that every picture pixel is the

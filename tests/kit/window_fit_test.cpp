@@ -29,6 +29,22 @@ TEST(WindowFit, StartsAtTheLargestWholeMultipleThatFitsWithItsFrame) {
     }
 }
 
+TEST(WindowFit, AScaleTooLargeForTheDisplayComesDownToTheLargestThatFits) {
+    struct Case {
+        int asked, usableW, usableH, scale;
+    };
+    const Case cases[] = {
+        {3, 1920, 1080, 2},  // 1920x1440 would put the title bar above the display
+        {2, 1920, 1080, 2}, {1, 1920, 1080, 1}, {16, 3840, 2160, 4},
+        {4, 3840, 2160, 4}, {2, 1024, 768, 1},  {5, 640, 480, 1},
+        {3, 0, 0, 1},       {0, 1920, 1080, 2}, {0, 1024, 768, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kit::StartingScale(c.asked, 640, 480, c.usableW, c.usableH), c.scale)
+            << c.asked << " on " << c.usableW << "x" << c.usableH;
+    }
+}
+
 TEST(WindowFit, PlacesThePictureCentredWithItsAspect) {
     struct Case {
         int outW, outH;

@@ -164,6 +164,32 @@ TEST(Window, OpensAtTheChosenMultipleOfThePicture) {
     EXPECT_EQ(h, 480 * kit::FittingScale(640, 480, usable.w, usable.h));
 }
 
+TEST(Window, AScaleLargerThanTheDisplayOpensAtTheLargestThatFitsAndSaysSo) {
+    if (!HaveDisplay()) {
+        GTEST_SKIP() << "no DISPLAY";
+    }
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const int fitting = kit::FittingScale(640, 480, usable.w, usable.h);
+    testing::internal::CaptureStderr();
+    WindowedKit kit({.scale = fitting + 2});
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(kit.Started()) << kit::LastError();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(kit.Window().SdlWindow(), &w, &h);
+    EXPECT_EQ(w, 640 * fitting);
+    EXPECT_EQ(h, 480 * fitting);
+    // One line says so, once.
+    const std::size_t line = said.find("does not fit the display");
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_EQ(said.find("does not fit", line + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("opening at " + std::to_string(fitting) + " times"), std::string::npos)
+        << said;
+}
+
 // Whole multiples show every canvas pixel as a square block; other sizes
 // pick the nearest pixel; the bars are black; nothing is stretched out of
 // 4:3 however odd the window's size.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# doromoka answers --help, -h and --version, takes --no-settings, --scale N,
+# doromoka answers --help (80 columns wide at most), -h and --version, takes --no-settings, --scale N,
 # --fullscreen and --pixel-perfect, and refuses anything else (a scale that
 # is not a whole number from 1 to 16 too) with one line and status 2. The help
 # names every key, button, option and the settings file, and speaks the
-# player's language: --lang, else LANGUAGE, LC_ALL, LC_MESSAGES and LANG,
-# whether or not that locale is installed; Japanese for C and for any
-# language without a translation.
+# player's language: --lang (en, EN, en-US, en_US.UTF-8 alike), else
+# LANGUAGE, LC_ALL, LC_MESSAGES and LANG, whether or not that locale is
+# installed; Japanese for C and for any language without a translation, in
+# silence for the environment's, with one line listing the languages the game
+# has for a --lang it lacks.
 set -uo pipefail
 game=$1
 failures=0
@@ -29,10 +31,18 @@ for args in "--help" "-h" "--lang en --help" "--help --lang=en_US.UTF-8"; do
     for word in "${words[@]}"; do
         grep -q -e "$word" <<< "$help" || fail "$args does not mention $word"
     done
+    # Every line fits an 80-column terminal, a wide (Japanese) letter taking two.
+    wide=$(python3 -c '
+import sys, unicodedata
+for line in sys.stdin.read().splitlines():
+    if sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line) > 80:
+        print(line)' <<< "$help")
+    [ -z "$wide" ] || fail "$args has lines wider than 80 columns: $wide"
 done
 
-# Each case: the variables, the arguments, and the language of --help.
-while IFS='|' read -r vars args language; do
+# Each case: the variables, the arguments, the language of --help, and
+# "says" where one line must say that --lang named a language the game lacks.
+while IFS='|' read -r vars args language says; do
     # shellcheck disable=SC2086
     out=$(plain $vars "$game" $args --help 2>"${TMPDIR:-/tmp}/said.$$")
     status=$?
@@ -43,7 +53,12 @@ while IFS='|' read -r vars args language; do
         ja) want="使い方: doromoka" ;;
     esac
     [ "$status" -eq 0 ] || fail "'$vars $args' gave status $status"
-    [ -z "$said" ] || fail "'$vars $args' said: $said"
+    if [ "$says" = says ]; then
+        [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && grep -q "is not a language the game has (it has ja, en)" <<< "$said" ||
+            fail "'$vars $args' did not say in one line that the language is missing: $said"
+    else
+        [ -z "$said" ] || fail "'$vars $args' said: $said"
+    fi
     [[ $first == "$want"* ]] || fail "'$vars $args' answered in the wrong language: $first"
 done <<'CASES'
 ||ja
@@ -65,9 +80,17 @@ LANGUAGE=ja:en LANG=en_US.UTF-8||ja
 LANGUAGE= LANG=en_US.UTF-8||en
 LANG=en_US.UTF-8|--lang ja|ja
 LANG=ja_JP.UTF-8|--lang en|en
-LANG=en_US.UTF-8|--lang xx|ja
-LANG=en_US.UTF-8|--lang=|ja
-LANG=en_US.UTF-8|--lang ../en|ja
+LANG=en_US.UTF-8|--lang xx|ja|says
+LANG=en_US.UTF-8|--lang=|ja|says
+LANG=en_US.UTF-8|--lang ../en|ja|says
+LANG=ja_JP.UTF-8|--lang EN|en
+LANG=ja_JP.UTF-8|--lang en-US|en
+LANG=ja_JP.UTF-8|--lang en_US.UTF-8|en
+LANG=ja_JP.UTF-8|--lang En-gb|en
+LANG=en_US.UTF-8|--lang JA|ja
+LANG=en_US.UTF-8|--lang ja-JP|ja
+LANG=en_US.UTF-8|--lang fr|ja|says
+LANG=en_US.UTF-8|--lang english|ja|says
 CASES
 version=$("$game" --version) || fail "--version status $?"
 grep -Eq '^doromoka [0-9]+\.[0-9]+\.[0-9]+$' <<< "$version" || fail "--version said $version"

@@ -64,6 +64,16 @@ TEST(WantedLanguages, TheOptionThenLanguageThenTheFirstLocaleVariableSet) {
         {"en", {{"LANGUAGE", "ja"}, {"LANG", "ja_JP"}}, {"en"}},
         {"ja", {{"LANG", "en_US"}}, {"ja"}},
         {"", {{"LANG", "en_US"}}, {}},
+        // --lang as players type it.
+        {"EN", {}, {"en"}},
+        {"en-US", {}, {"en_US", "en"}},
+        {"en-us", {}, {"en_US", "en"}},
+        {"en_US.UTF-8", {}, {"en_US", "en"}},
+        {"EN_us.utf8", {}, {"en_US", "en"}},
+        {"JA", {{"LANG", "en_US"}}, {"ja"}},
+        {"ja-JP", {}, {"ja_JP", "ja"}},
+        {"english", {}, {"english"}},
+        {"sr-RS@latin", {}, {"sr_RS@latin", "sr@latin"}},
     };
     for (const Case& c : cases) {
         const auto lookup = [&](const char* name) -> const char* {
@@ -130,6 +140,37 @@ TEST_F(SelectLanguageTest, JapaneseForJapaneseAndForLanguagesWithoutACatalogue) 
     std::string said;
     EXPECT_EQ(Select({"en"}, {Folder("nowhere")}, said), "ja");
     EXPECT_EQ(said, "");
+}
+
+TEST_F(SelectLanguageTest, ALanguageAskedForThatTheGameLacksIsSaidInOneLine) {
+    Write("locale", "en", mofile::Make({{"そこまで!", "Time!"}}));
+    Write("other", "en", mofile::Make({{"そこまで!", "Time!"}}));
+    const std::vector<fs::path> folders = {Folder("locale"), Folder("other"), Folder("nowhere")};
+    EXPECT_EQ(AvailableLanguages(folders), (Languages{"ja", "en"}));
+    struct Case {
+        std::string option;
+        bool said;
+    };
+    const Case cases[] = {
+        {"en", false}, {"EN", false},    {"en-US", false}, {"en_US.UTF-8", false},
+        {"ja", false}, {"JA_jp", false}, {"fr", true},     {"english", true},
+        {"", true},    {"C", true},      {"../en", true},  {"fr\x1b[2J", true},
+    };
+    for (const Case& c : cases) {
+        std::string ignored;
+        const std::string chosen = Select(WantedLanguages(c.option, nullptr), folders, ignored);
+        const std::string line = UnknownLanguageNotice(c.option, chosen, folders);
+        if (!c.said) {
+            EXPECT_EQ(line, "") << c.option;
+            continue;
+        }
+        EXPECT_EQ(chosen, "ja") << c.option;
+        EXPECT_TRUE(line.starts_with("doromoka: --lang ")) << line;
+        EXPECT_NE(line.find("(it has ja, en)"), std::string::npos) << line;
+        EXPECT_NE(line.find("playing in Japanese"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << "the terminal is not steered";
+    }
 }
 
 TEST_F(SelectLanguageTest, ABrokenCatalogueIsSaidInOneLineAndPassedOver) {

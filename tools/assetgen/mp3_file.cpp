@@ -3,6 +3,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -10,8 +11,51 @@
 
 namespace assetgen {
 
-bool WriteMp3(const std::string& path, const std::vector<float>& left,
-              const std::vector<float>* right, int kbps) {
+namespace {
+
+// Samples of the loop coded on each side of it for context: two of the
+// encoder's granules cover the overlap of its transform.
+constexpr size_t kLoopContext = 1152;
+
+// The LAME header's fields, counted from the "LAME" version string.
+constexpr size_t kDelayPaddingAt = 21;  // 12 bits delay, 12 bits padding
+constexpr size_t kTagCrcAt = 34;        // CRC-16 of the frame up to here
+
+uint16_t Crc16(const unsigned char* data, size_t size) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    return crc;
+}
+
+// Adds `extra` samples to both the delay and the padding the header tells
+// decoders to trim, and fixes up the header's checksum.
+bool TrimMore(unsigned char* frame, size_t size, size_t extra) {
+    unsigned char* end = frame + size;
+    const unsigned char name[4] = {'L', 'A', 'M', 'E'};
+    unsigned char* lame = std::search(frame, end, name, name + 4);
+    if (lame == end || static_cast<size_t>(end - lame) < kTagCrcAt + 2)
+        return false;
+    unsigned char* field = lame + kDelayPaddingAt;
+    const size_t delay = (field[0] << 4 | field[1] >> 4) + extra;
+    const size_t padding = ((field[1] & 0x0F) << 8 | field[2]) + extra;
+    if (delay > 0xFFF || padding > 0xFFF)
+        return false;
+    field[0] = static_cast<unsigned char>(delay >> 4);
+    field[1] = static_cast<unsigned char>((delay & 0x0F) << 4 | padding >> 8);
+    field[2] = static_cast<unsigned char>(padding & 0xFF);
+    const size_t crcAt = static_cast<size_t>(lame - frame) + kTagCrcAt;
+    const uint16_t crc = Crc16(frame, crcAt);
+    frame[crcAt] = static_cast<unsigned char>(crc >> 8);
+    frame[crcAt + 1] = static_cast<unsigned char>(crc & 0xFF);
+    return true;
+}
+
+bool Encode(const std::string& path, const std::vector<float>& left,
+            const std::vector<float>* right, int kbps, size_t context) {
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), &lame_close);
     if (!lame) {
         std::fprintf(stderr, "assetgen: cannot start the MP3 encoder\n");
@@ -54,8 +98,13 @@ bool WriteMp3(const std::string& path, const std::vector<float>& left,
     // the totals are known.
     unsigned char tag[2880];
     const size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
-    if (tagSize > 0 && tagSize <= mp3.size())
+    if (tagSize > 0 && tagSize <= mp3.size()) {
+        if (context > 0 && !TrimMore(tag, tagSize, context)) {
+            std::fprintf(stderr, "assetgen: cannot mark the loop's ends in %s\n", path.c_str());
+            return false;
+        }
         std::copy(tag, tag + tagSize, mp3.begin());
+    }
 
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(mp3.data(), 1, mp3.size(), f) != mp3.size()) {
@@ -65,6 +114,34 @@ bool WriteMp3(const std::string& path, const std::vector<float>& left,
         return false;
     }
     return std::fclose(f) == 0;
+}
+
+// The loop with its last `context` samples before it and its first after it.
+std::vector<float> WithContext(const std::vector<float>& loop, size_t context) {
+    std::vector<float> out;
+    out.reserve(loop.size() + 2 * context);
+    out.insert(out.end(), loop.end() - static_cast<std::ptrdiff_t>(context), loop.end());
+    out.insert(out.end(), loop.begin(), loop.end());
+    out.insert(out.end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(context));
+    return out;
+}
+
+}  // namespace
+
+bool WriteMp3(const std::string& path, const std::vector<float>& left,
+              const std::vector<float>* right, int kbps) {
+    return Encode(path, left, right, kbps, 0);
+}
+
+bool WriteLoopMp3(const std::string& path, const std::vector<float>& left,
+                  const std::vector<float>& right, int kbps) {
+    if (left.size() < kLoopContext || right.size() != left.size()) {
+        std::fprintf(stderr, "assetgen: %s is too short to loop\n", path.c_str());
+        return false;
+    }
+    const std::vector<float> l = WithContext(left, kLoopContext);
+    const std::vector<float> r = WithContext(right, kLoopContext);
+    return Encode(path, l, &r, kbps, kLoopContext);
 }
 
 }  // namespace assetgen

@@ -11,4 +11,12 @@ namespace assetgen {
 bool WriteMp3(const std::string& path, const std::vector<float>& left,
               const std::vector<float>* right, int kbps);
 
+// The same for a loop: the encoder is also given the loop's last samples
+// before its start and its first samples after its end, and the header tells
+// decoders to trim them. The loop's two ends are then coded knowing what
+// sounds next to them when it plays round, rather than next to silence,
+// and join without a jump.
+bool WriteLoopMp3(const std::string& path, const std::vector<float>& left,
+                  const std::vector<float>& right, int kbps);
+
 }  // namespace assetgen

@@ -15,19 +15,77 @@ size_t Secs(float s) {
     return static_cast<size_t>(s * kRate);
 }
 
-// Peak-normalises to -2 dBFS (headroom for the encoder) and fades the last few milliseconds to
-// zero.
+// Every effect is brought to one loudness: the RMS level of its loudest
+// 100 ms, in dB of full scale. Peaks are kept below the ceiling, and the
+// encoder gets its headroom.
+constexpr float kEffectLoudnessDb = -14.0f;
+constexpr float kEffectCeiling = 0.89f;  // -1 dBFS
+
+float LoudestRmsDb(const std::vector<float>& s) {
+    const size_t window = std::min<size_t>(s.size(), Secs(0.1f)), hop = Secs(0.01f);
+    double loudest = 0;
+    for (size_t start = 0; start + window <= s.size(); start += hop) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += static_cast<double>(s[i]) * s[i];
+        loudest = std::max(loudest, sum / std::max<size_t>(window, 1));
+    }
+    return loudest > 0 ? static_cast<float>(10.0 * std::log10(loudest)) : -200.0f;
+}
+
+// Takes out the DC offset: a one-pole high-pass at 20 Hz, then what is left
+// of the mean.
+void RemoveDc(std::vector<float>& s) {
+    const double pole = std::exp(-kTwoPi * 20.0 / kRate);
+    double previousIn = 0, out = 0, sum = 0;
+    for (float& v : s) {
+        out = v - previousIn + pole * out;
+        previousIn = v;
+        v = static_cast<float>(out);
+        sum += v;
+    }
+    const float mean = s.empty() ? 0.0f : static_cast<float>(sum / s.size());
+    for (float& v : s)
+        v -= mean;
+}
+
+// Short fades at both ends, so that a sound neither starts nor stops with a
+// jump (a click).
+void FadeEnds(std::vector<float>& s) {
+    const size_t in = std::min<size_t>(s.size(), Secs(0.002f));
+    const size_t out = std::min<size_t>(s.size(), Secs(0.005f));
+    for (size_t i = 0; i < in; ++i)
+        s[i] *= static_cast<float>(i) / in;
+    for (size_t i = 0; i < out; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+}
+
+// Limits peaks above 70 % of the ceiling softly, as the music's master does.
+void SoftLimit(std::vector<float>& s) {
+    const float knee = kEffectCeiling * 0.7f, room = kEffectCeiling - knee;
+    for (float& v : s)
+        if (std::fabs(v) > knee)
+            v = std::copysign(knee + room * std::tanh((std::fabs(v) - knee) / room), v);
+}
+
 std::vector<float> Finish(const LoopBuffer& buf) {
     std::vector<float> out = buf.left;
-    float peak = 0;
-    for (float s : out)
-        peak = std::max(peak, std::fabs(s));
-    const float gain = peak > 0 ? 0.8f / peak : 1.0f;
-    const size_t fade = std::min<size_t>(out.size(), Secs(0.005f));
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i] *= gain;
-        if (i + fade >= out.size())
-            out[i] *= static_cast<float>(out.size() - i) / fade;
+    RemoveDc(out);
+    FadeEnds(out);
+    const std::vector<float> clean = out;
+    // The limiter takes a little loudness off the peakiest sounds; a few more
+    // tries make up for it.
+    float gainDb = kEffectLoudnessDb - LoudestRmsDb(clean);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        out = clean;
+        const float gain = std::pow(10.0f, gainDb / 20.0f);
+        for (float& v : out)
+            v *= gain;
+        SoftLimit(out);
+        const float miss = kEffectLoudnessDb - LoudestRmsDb(out);
+        if (std::fabs(miss) < 0.05f)
+            break;
+        gainDb += miss;
     }
     return out;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr int kEffectKbps = 64, kMusicKbps = 96;
 
 bool Music(const std::filesystem::path& path, const LoopBuffer& loop) {
-    return WriteMp3(path.string(), loop.left, &loop.right, kMusicKbps);
+    return WriteLoopMp3(path.string(), loop.left, loop.right, kMusicKbps);
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ float Envelope(const Instrument& in, float t, float noteLen) {
     return level;
 }
 
+// A drum's first samples, raised over 0.7 ms: struck rather than switched
+// on, so that no drum starts with a jump from one sample to the next.
+void AddStruck(LoopBuffer& out, size_t start, size_t i, float l, float r) {
+    constexpr float kOnset = 0.0007f * kRate;
+    const float rise = std::min(1.0f, static_cast<float>(i) / kOnset);
+    out.Add(start + i, l * rise, r * rise);
+}
+
 }  // namespace
 
 float MidiToHz(float note) {
@@ -117,7 +125,7 @@ void Kick(LoopBuffer& out, size_t start, float velocity) {
         phase += f / kRate;
         const float click = i < 60 ? (1.0f - i / 60.0f) * 0.4f : 0.0f;
         const float v = (std::sin(kTwoPi * phase) * std::exp(-t * 9.0f) + click) * 0.9f * velocity;
-        out.Add(start + i, v, v);
+        AddStruck(out, start, i, v, v);
     }
 }
 
@@ -133,7 +141,7 @@ void Snare(LoopBuffer& out, size_t start, float velocity, uint32_t seed) {
         phase += 190.0f / kRate;
         const float body = std::sin(kTwoPi * phase) * std::exp(-t * 30.0f);
         const float v = (hp * std::exp(-t * 16.0f) * 0.55f + body * 0.45f) * velocity;
-        out.Add(start + i, v * 0.95f, v);
+        AddStruck(out, start, i, v * 0.95f, v);
     }
 }
 
@@ -148,7 +156,7 @@ void HiHat(LoopBuffer& out, size_t start, float velocity, bool open, uint32_t se
         hp = 0.5f * (hp + w - prev);
         prev = w;
         const float v = hp * std::exp(-t * decay) * 0.3f * velocity;
-        out.Add(start + i, v, v * 0.8f);
+        AddStruck(out, start, i, v, v * 0.8f);
     }
 }
 
@@ -162,7 +170,7 @@ void Crash(LoopBuffer& out, size_t start, float velocity, uint32_t seed) {
         hp = 0.6f * (hp + w - prev);
         prev = w;
         const float v = hp * std::exp(-t * 3.0f) * 0.28f * velocity;
-        out.Add(start + i, v * 0.8f, v);
+        AddStruck(out, start, i, v * 0.8f, v);
     }
 }
 
@@ -174,7 +182,7 @@ void Tom(LoopBuffer& out, size_t start, float velocity, float midiNote) {
         const float t = static_cast<float>(i) / kRate;
         phase += base * (1.0f + 0.5f * std::exp(-t * 20.0f)) / kRate;
         const float v = std::sin(kTwoPi * phase) * std::exp(-t * 10.0f) * 0.6f * velocity;
-        out.Add(start + i, v, v);
+        AddStruck(out, start, i, v, v);
     }
 }
 
@@ -196,7 +204,29 @@ void LoopEcho(LoopBuffer& buf, float seconds, float feedback, float mix) {
     }
 }
 
+void RemoveLoopDc(LoopBuffer& buf) {
+    // A one-pole high-pass at about 3 Hz. Its first turn round the loop only
+    // settles its state, so that the second, which is kept, ends in the
+    // state it started from and the loop still joins.
+    constexpr double kPole = 0.9995;
+    for (std::vector<float>* ch : {&buf.left, &buf.right}) {
+        std::vector<float>& s = *ch;
+        if (s.empty())
+            continue;
+        double previousIn = s.back(), out = 0;
+        std::vector<float> kept(s.size());
+        for (int turn = 0; turn < 2; ++turn)
+            for (size_t i = 0; i < s.size(); ++i) {
+                out = s[i] - previousIn + kPole * out;
+                previousIn = s[i];
+                kept[i] = static_cast<float>(out);
+            }
+        s = kept;
+    }
+}
+
 void Master(LoopBuffer& buf, float rmsDb, float ceiling) {
+    RemoveLoopDc(buf);
     double sum = 0;
     for (size_t i = 0; i < buf.Frames(); ++i)
         sum += buf.left[i] * buf.left[i] + buf.right[i] * buf.right[i];

@@ -57,7 +57,11 @@ void Tom(LoopBuffer& out, size_t start, float velocity, float midiNote);
 // A stereo echo that treats the buffer as a loop (its tail feeds its start).
 void LoopEcho(LoopBuffer& buf, float seconds, float feedback, float mix);
 
-// Scales to a target RMS level in dBFS, then softly limits peaks.
+// Takes out the loop's DC offset without breaking its join.
+void RemoveLoopDc(LoopBuffer& buf);
+
+// Takes out the DC offset, scales to a target RMS level in dBFS, then softly
+// limits peaks.
 void Master(LoopBuffer& buf, float rmsDb, float ceiling);
 
 }  // namespace assetgen
