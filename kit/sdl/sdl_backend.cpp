@@ -156,6 +156,7 @@ int SdlBackend::Init() {
 
     pacer_.FollowVsync(window_.Vsync());
     windowKeys_.Reset();
+    keyTaps_.Forget();
     initialised_ = true;
     return 0;
 }
@@ -214,6 +215,9 @@ void SdlBackend::DispatchEvent(const SDL_Event& event) {
         }
         return;
     }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        keyTaps_.Pressed(DirectInputCodeOf(event.key.keysym.scancode));
+    }
 }
 
 int SdlBackend::PresentFrame() {
@@ -252,7 +256,8 @@ int SdlBackend::PumpMessages() {
                 return !closed_;
             });
         if (paused) {
-            pacer_.Reset();  // the next frame counts from now, not from before the pause
+            pacer_.Reset();     // the next frame counts from now, not from before the pause
+            keyTaps_.Forget();  // keys around a pause follow the pause's own rule
         }
     }
     if (viewer_ && !closed_ && options_.keys != nullptr && options_.keys->Finished()) {
@@ -278,6 +283,7 @@ void SdlBackend::HoldAtEndOfReplay() {
             return !closed_;
         });
     pacer_.Reset();
+    keyTaps_.Forget();
     if (!tookOver) {
         return;
     }
@@ -315,11 +321,16 @@ int SdlBackend::ReadKeyboard(char* keys) {
     }
     if (options_.keys != nullptr) {
         options_.keys->Read(keys);
-    } else if (videoStarted_) {
-        ReadSdlKeys(keys);
-        windowKeys_.Withhold(keys);
     } else {
-        std::memset(keys, 0, 256);
+        if (videoStarted_) {
+            ReadSdlKeys(keys);
+        } else {
+            std::memset(keys, 0, 256);
+        }
+        // A key tapped since the last read is down for this one, even if
+        // it is already up again.
+        keyTaps_.AddTo(keys);
+        windowKeys_.Withhold(keys);
     }
     // A replay's script is played as it stands: no pad joins in, and a
     // pause changes none of its keys.

@@ -11,6 +11,7 @@
 #include "kit/raster/surface.h"
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
+#include "kit/sdl/key_taps.h"
 #include "kit/sdl/player_comforts.h"
 #include "kit/sdl/replay_viewer.h"
 #include "kit/sdl/sdl_backend.h"
@@ -103,6 +104,7 @@ class SdlBackend : public Backend {
     Window window_;
     WindowKeys windowKeys_;
     FramePacer pacer_;
+    KeyTaps keyTaps_;  // the physical keyboard's
     SoundBank sounds_;
     TextRenderer text_;
     std::unique_ptr<PlayerComforts> comforts_;
