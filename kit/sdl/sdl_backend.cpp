@@ -473,6 +473,16 @@ int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigne
     return 0;
 }
 
+void SdlBackend::PrepareText(int size, const char* text) {
+    if (!initialised_ || text == nullptr) {
+        return;
+    }
+    const int current = text_.Size();
+    text_.SetSize(size);
+    text_.Measure(text);  // rasterises and keeps every glyph
+    text_.SetSize(current);
+}
+
 int SdlBackend::ReadBackBuffer(std::uint32_t* pixels) {
     if (!initialised_ || pixels == nullptr) {
         return -1;

@@ -73,6 +73,7 @@ class SdlBackend : public Backend {
                           int mirror) override;
     int SetBlendMode(int mode, int parameter) override;
     int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
+    void PrepareText(int size, const char* text) override;
     int ReadKeyboard(char* keys) override;
     int Wait(int milliseconds) override;
     int ReadBackBuffer(std::uint32_t* pixels) override;
@@ -103,8 +104,8 @@ class SdlBackend : public Backend {
     Canvas canvas_;  // the back buffer, the images and every drawing on them
     Window window_;
     WindowKeys windowKeys_;
-    FramePacer pacer_;
     KeyTaps keyTaps_;  // the physical keyboard's
+    FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;
     std::unique_ptr<PlayerComforts> comforts_;
