@@ -62,6 +62,7 @@ int RunProgram(ProgramHooks* hooks) {
     SceneMgr scenes;
     scenes.Initialize();  // the title: its music starts before everything else loads
     LoadAssets();
+    SceneMgr::PrepareEveryScene();
     hooks->AfterStartup(scenes);
 
     char keys[256] = {};

@@ -72,6 +72,18 @@ constexpr int kWarnFontSize = 40;
 constexpr int kBannerFontSize = 150;
 constexpr int kBannerPauseMs = 540;
 
+// TRANSLATORS: the money taken so far, at the top right from x = 400.
+// Write %'d for the number to group its digits with commas (200,000).
+constexpr const char* kMoneyText = N_("巻き上げた金：%d円");
+// TRANSLATORS: blinks in the last 30 seconds, when rich kids flood
+// the field; 40 pixels, from the top left.
+constexpr const char* kWarnText = N_("GARIBOタイム");
+// TRANSLATORS: the round is over; 150 pixels high, from x = 100, so
+// a few letters at most.
+constexpr const char* kBannerText = N_("そこまで!");
+// What the numbers of the HUD are written with.
+constexpr const char* kDigits = "0123456789:-,";
+
 void DrawRun(const TileRun& run) {
     for (int i = 0; i < run.count; ++i) {
         const int along = i * run.step;
@@ -163,25 +175,26 @@ void S_Game::DrawHud() {
     const unsigned white = kit::MakeColor(255, 255, 255);
     const int secondsLeft = SecondsLeft();
     kit::DrawTextFormat(550, 0, white, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
-    // TRANSLATORS: the money taken so far, at the top right from x = 400.
-    // Write %'d for the number to group its digits with commas (200,000).
-    kit::DrawTextFormat(400, 40, white, Tr("巻き上げた金：%d円"), moneyTaken);
+    kit::DrawTextFormat(400, 40, white, Tr(kMoneyText), moneyTaken);
 
     if (warnOn) {
         kit::SetFontSize(kWarnFontSize);
-        // TRANSLATORS: blinks in the last 30 seconds, when rich kids flood
-        // the field; 40 pixels, from the top left.
-        kit::DrawText(0, 0, Tr("GARIBOタイム"), kit::MakeColor(255, 241, 55), 0);
+        kit::DrawText(0, 0, Tr(kWarnText), kit::MakeColor(255, 241, 55), 0);
         kit::SetFontSize(kHudFontSize);
     }
 
     // The last frame of the round holds the banner before it is shown.
     if (frame == roundLength) {
         kit::SetFontSize(kBannerFontSize);
-        // TRANSLATORS: the round is over; 150 pixels high, from x = 100, so
-        // a few letters at most.
-        kit::DrawText(100, 200, Tr("そこまで!"), kit::MakeColor(255, 0, 0), 0);
+        kit::DrawText(100, 200, Tr(kBannerText), kit::MakeColor(255, 0, 0), 0);
         kit::Wait(kBannerPauseMs);
         kit::SetFontSize(kHudFontSize);
     }
+}
+
+void S_Game::PrepareTexts() {
+    kit::PrepareText(kHudFontSize, kDigits);
+    kit::PrepareText(kHudFontSize, Tr(kMoneyText));
+    kit::PrepareText(kWarnFontSize, Tr(kWarnText));
+    kit::PrepareText(kBannerFontSize, Tr(kBannerText));
 }

@@ -18,6 +18,8 @@ class S_Game : public BaseScene {
     void Finalize() override;
     void Update() override;
     void Draw() override;
+    // Makes every text the round draws ready to draw (at start-up).
+    static void PrepareTexts();
 
     // The hero (hero.cpp).
     void MoveHero();

@@ -45,6 +45,7 @@ class Backend {
                                   int transparent, int mirror) = 0;
     virtual int SetBlendMode(int mode, int parameter) = 0;
     virtual int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) = 0;
+    virtual void PrepareText(int /*size*/, const char* /*text*/) {}
 
     virtual int ReadKeyboard(char* keys) = 0;
     virtual int Wait(int milliseconds) = 0;

@@ -191,6 +191,14 @@ int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor)
     return CurrentBackend().DrawText(x, y, text, color, edgeColor);
 }
 
+int PrepareText(int size, const char* text) {
+    if (text == nullptr) {
+        return -1;
+    }
+    CurrentBackend().PrepareText(size, text);
+    return 0;
+}
+
 int DrawTextFormat(int x, int y, unsigned color, const char* format, ...) {
     if (format == nullptr) {
         return -1;

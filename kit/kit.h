@@ -76,6 +76,10 @@ unsigned MakeColor(int r, int g, int b);
 int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor);
 int DrawTextFormat(int x, int y, unsigned color, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// Makes ready everything drawing `text` at `size` pixels needs (the fonts
+// and each character's glyph), so that the frame that first draws it does
+// no such work. Draws nothing and leaves the font size as it is.
+int PrepareText(int size, const char* text);
 
 // Input and time.
 int ReadKeyboard(char* keys);  // 256 bytes by DirectInput scan code, non-zero while down

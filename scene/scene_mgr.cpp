@@ -44,6 +44,13 @@ std::unique_ptr<BaseScene> SceneMgr::Create(SceneId id) {
     return nullptr;
 }
 
+void SceneMgr::PrepareEveryScene() {
+    S_Opening::PrepareTexts();
+    S_Game::PrepareTexts();
+    S_Result::PrepareTexts();
+    S_Result2::PrepareTexts();
+}
+
 void SceneMgr::Initialize() {
     scene->Initialize();
 }

@@ -10,9 +10,9 @@
 #  2. Key-to-screen delay: Z pressed through XTEST and the time until the
 #     window's pixels answer, for this build and the earlier one, taken in
 #     turns: in the round, where the punch flashes in the frame that reads
-#     Z; on the still title, where the opening shows a frame later, but that
-#     frame also opens the story's font and takes longer than a frame (so
-#     that it hides any gain); and in bench/display/key_probe, the bare frame
+#     Z; on the still title, where the opening shows a frame later (its
+#     font and glyphs are made ready at start-up, so that frame is as short
+#     as any other); and in bench/display/key_probe, the bare frame
 #     loop through each build's kit, showing a picture while Z is down.
 #
 #   scripts/measure-display.sh BEFORE_COMMIT

@@ -8,3 +8,9 @@ void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned
         kit::DrawText(x, CrawlY(line.offset, scrollY), Tr(line.text), color, 0);
     }
 }
+
+void PrepareCrawl(std::span<const CrawlLine> lines, int size) {
+    for (const CrawlLine& line : lines) {
+        kit::PrepareText(size, Tr(line.text));
+    }
+}

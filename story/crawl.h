@@ -16,3 +16,5 @@ inline int CrawlY(int offset, double scrollY) {
 // Draws every line at x in the player's language, whether or not it is on
 // the screen.
 void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned color);
+// Makes every line ready to draw at `size` pixels (kit::PrepareText).
+void PrepareCrawl(std::span<const CrawlLine> lines, int size);

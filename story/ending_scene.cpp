@@ -9,6 +9,14 @@ namespace {
 
 constexpr int kZAcceptedAfter = 300;  // updates during which Z is ignored
 constexpr int kPraisedAbove = 250000;
+constexpr int kFontSize = 20;
+
+// TRANSLATORS: the money taken in the round, from x = 320 at 20 pixels.
+// Write %'d for the number to group its digits with commas (200,000).
+constexpr const char* kMoneyText = N_("今回巻き上げた金:%d円");
+constexpr const char* kStaffText = N_("スタッフ");
+// TRANSLATORS: praise for more than 250000 yen, from x = 440.
+constexpr const char* kPraiseText = N_("ワザマエ！");
 
 constexpr CrawlLine kCredits[] = {
     // TRANSLATORS: the staff credits, role then name, drawn from x = 160 at
@@ -35,8 +43,17 @@ constexpr CrawlLine kCredits[] = {
 
 }  // namespace
 
+void EndingScene::PrepareTexts(const EndingStyle& style) {
+    PrepareCrawl(style.story, kFontSize);
+    kit::PrepareText(kFontSize, Tr(kMoneyText));
+    kit::PrepareText(kFontSize, "0123456789-,");
+    kit::PrepareText(kFontSize, Tr(kStaffText));
+    kit::PrepareText(kFontSize, Tr(kPraiseText));
+    PrepareCrawl(kCredits, kFontSize);
+}
+
 void EndingScene::Initialize() {
-    kit::SetFontSize(20);
+    kit::SetFontSize(kFontSize);
     scrollY = 0.0;
     kit::PlaySound(*style.music, kit::kPlayLoop, 1);
     frameCount = 0;
@@ -55,13 +72,10 @@ void EndingScene::Draw() {
     const unsigned white = kit::MakeColor(255, 255, 255);
     DrawCrawl(style.story, 160, scrollY, white);
     kit::DrawImageCentered(320, CrawlY(1100, scrollY), 1.0, 0.0, *style.picture, 0, 0);
-    // TRANSLATORS: the money taken in the round, from x = 320 at 20 pixels.
-    // Write %'d for the number to group its digits with commas (200,000).
-    kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, Tr("今回巻き上げた金:%d円"), moneyTaken);
-    kit::DrawText(250, CrawlY(1330, scrollY), Tr("スタッフ"), white, 0);
+    kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, Tr(kMoneyText), moneyTaken);
+    kit::DrawText(250, CrawlY(1330, scrollY), Tr(kStaffText), white, 0);
     if (style.praisesBigTakings && moneyTaken > kPraisedAbove) {
-        // TRANSLATORS: praise for more than 250000 yen, from x = 440.
-        kit::DrawText(440, CrawlY(1280, scrollY), Tr("ワザマエ！"), white, 0);
+        kit::DrawText(440, CrawlY(1280, scrollY), Tr(kPraiseText), white, 0);
     }
     DrawCrawl(kCredits, 160, scrollY, white);
 }

@@ -24,6 +24,8 @@ class EndingScene : public BaseScene {
     void Initialize() override;
     void Update() override;
     void Draw() override;
+    // Makes every text of an ending in `style` ready to draw (at start-up).
+    static void PrepareTexts(const EndingStyle& style);
 
     double ScrollY() const { return scrollY; }
     int FrameCount() const { return frameCount; }

@@ -21,10 +21,16 @@ constexpr CrawlLine kLines[] = {
     {450, N_("※Zボタンを押すと始まります")},
 };
 
+constexpr int kFontSize = 28;
+
 }  // namespace
 
+void S_Opening::PrepareTexts() {
+    PrepareCrawl(kLines, kFontSize);
+}
+
 void S_Opening::Initialize() {
-    kit::SetFontSize(28);
+    kit::SetFontSize(kFontSize);
     scrollY = -300.0;
 }
 

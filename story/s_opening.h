@@ -10,6 +10,8 @@ class S_Opening : public BaseScene {
     void Initialize() override;
     void Update() override;
     void Draw() override;
+    // Makes every text of the opening ready to draw (at start-up).
+    static void PrepareTexts();
 
     double ScrollY() const { return scrollY; }
 

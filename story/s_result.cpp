@@ -17,3 +17,7 @@ const EndingStyle kGoodEnding{&bgmGoodEnd, 0.5, kStory, &imgEndroll, true};
 }  // namespace
 
 S_Result::S_Result(ISceneChanger* changer) : EndingScene(changer, kGoodEnding) {}
+
+void S_Result::PrepareTexts() {
+    EndingScene::PrepareTexts(kGoodEnding);
+}

@@ -6,4 +6,6 @@
 class S_Result : public EndingScene {
   public:
     explicit S_Result(ISceneChanger* changer);
+    // Makes every text of this ending ready to draw (at start-up).
+    static void PrepareTexts();
 };

@@ -19,3 +19,7 @@ const EndingStyle kBadEnding{&bgmBadEnd, 0.55, kStory, &imgEnd, false};
 }  // namespace
 
 S_Result2::S_Result2(ISceneChanger* changer) : EndingScene(changer, kBadEnding) {}
+
+void S_Result2::PrepareTexts() {
+    EndingScene::PrepareTexts(kBadEnding);
+}

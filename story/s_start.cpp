@@ -7,8 +7,10 @@
 namespace {
 
 // The title's pictures from its previous entry. Each entry loads its assets
-// afresh and releases the previous entry's, so that coming back to the title
-// again and again holds no more handles than the first time.
+// afresh and then releases the previous entry's, so that coming back to the
+// title again and again holds no more handles than the first time. Loading
+// first lets the kit reuse the music it still holds: decoding it again would
+// stall the frame that comes back to the title.
 int previousLogo = 0;
 int previousCharaBack = 0;
 
@@ -16,13 +18,14 @@ int previousCharaBack = 0;
 
 void S_Start::Initialize() {
     kit::SetFontSize(64);
-    kit::DeleteSound(bgmTitle);
-    kit::DeleteImage(previousLogo);
-    kit::DeleteImage(previousCharaBack);
+    const int previousMusic = bgmTitle;
 
     bgmTitle = kit::LoadSound("File/Sound/BGM/RezededeTitle.mp3", 3, -1);
     imgLogo = kit::LoadImage("File/Graph/rogo.png", 0);
     imgCharaBack = kit::LoadImage("File/Graph/chara_back.png", 0);
+    kit::DeleteSound(previousMusic);
+    kit::DeleteImage(previousLogo);
+    kit::DeleteImage(previousCharaBack);
     previousLogo = imgLogo;
     previousCharaBack = imgCharaBack;
 

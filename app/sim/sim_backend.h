@@ -4,8 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kit/backend.h"
 #include "kit/key_source.h"
 
-std::unique_ptr<kit::Backend> MakeSimBackend(kit::KeySource* keys);
+// `language`: the language the game speaks ("ja", "en", ...), for a
+// backend whose glyphs are baked for each.
+std::unique_ptr<kit::Backend> MakeSimBackend(kit::KeySource* keys, const std::string& language);

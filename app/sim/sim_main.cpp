@@ -1,5 +1,6 @@
 // doromoka-sim: the real program with no window, no sound device and no real
 // time, driven by a key script, writing a state trace and screenshots.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "app/data_folder.h"
 #include "app/output_file.h"
+#include "app/language.h"
 #include "app/program.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
@@ -132,6 +134,25 @@ bool DistinctFiles(const SimOptions& options, std::string& error) {
     return true;
 }
 
+// Makes the game speak `asked` (empty: Japanese) and names the language in
+// `language`; false with a message when the game has no translation for it.
+bool ChooseLanguage(const std::string& asked, std::string& language, std::string& error) {
+    std::vector<std::filesystem::path> folders = CatalogueFolders();
+#ifdef DOROMOKA_SIM_CATALOGUES
+    folders.emplace_back(DOROMOKA_SIM_CATALOGUES);
+#endif
+    const std::vector<std::string> wanted = LocaleLanguages(asked.empty() ? kGameLanguage : asked);
+    language = SelectLanguage(wanted, folders);
+    const bool japanese = std::any_of(wanted.begin(), wanted.end(), [](const std::string& name) {
+        return name == kGameLanguage || name.starts_with(std::string(kGameLanguage) + "_");
+    });
+    if (language == kGameLanguage && !wanted.empty() && !japanese) {
+        error = "no translation for --lang '" + asked + "'";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +164,7 @@ int main(int argc, char** argv) {
     if (!ParseSimOptions(argc, argv, options, error)) {
         return Fail(error +
                     " (usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] "
-                    "[--trace FILE] [--shot PASS:FILE.png]...; see --help)");
+                    "[--trace FILE] [--lang LANG] [--shot PASS:FILE.png]...; see --help)");
     }
     if (options.action == SimOptions::Action::kHelp) {
         std::fputs(SimHelp().c_str(), stdout);
@@ -152,6 +173,13 @@ int main(int argc, char** argv) {
     if (options.action == SimOptions::Action::kVersion) {
         std::printf("doromoka-sim %s\n", DOROMOKA_VERSION);
         return 0;
+    }
+
+    // Japanese unless --lang says otherwise: the environment's language
+    // never changes the runner's pictures.
+    std::string language;
+    if (!ChooseLanguage(options.language, language, error)) {
+        return Fail(error);
     }
 
     KeyScript keys;
@@ -194,7 +222,7 @@ int main(int argc, char** argv) {
 
     FindDataFolder();
     kit::SeedRandom(seed);
-    std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys);
+    std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys, language);
     kit::UseBackend(backend.get());
 
     // The trace watches from the start: start-up's sound calls go into its

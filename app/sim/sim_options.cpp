@@ -11,13 +11,18 @@
 
 namespace {
 
-enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kVersion, kHelp = 'h' };
+enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kLang, kVersion, kHelp = 'h' };
 
 constexpr option kOptions[] = {
-    {"frames", required_argument, nullptr, kFrames}, {"seed", required_argument, nullptr, kSeed},
-    {"keys", required_argument, nullptr, kKeys},     {"trace", required_argument, nullptr, kTrace},
-    {"shot", required_argument, nullptr, kShot},     {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    {"frames", required_argument, nullptr, kFrames},
+    {"seed", required_argument, nullptr, kSeed},
+    {"keys", required_argument, nullptr, kKeys},
+    {"trace", required_argument, nullptr, kTrace},
+    {"shot", required_argument, nullptr, kShot},
+    {"lang", required_argument, nullptr, kLang},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string Quoted(std::string_view text) {
@@ -74,7 +79,8 @@ bool TakeValue(int id, std::string_view value, SimOptions& options, std::string&
     }
     const bool repeated =
         (id == kFrames && options.frames >= 0) || (id == kSeed && options.seedGiven) ||
-        (id == kKeys && !options.keysPath.empty()) || (id == kTrace && !options.tracePath.empty());
+        (id == kKeys && !options.keysPath.empty()) ||
+        (id == kTrace && !options.tracePath.empty()) || (id == kLang && !options.language.empty());
     if (repeated) {
         error = "option '" + LongName(id) + "' is given more than once";
         return false;
@@ -99,6 +105,17 @@ bool TakeValue(int id, std::string_view value, SimOptions& options, std::string&
         }
         options.seed = static_cast<std::uint32_t>(*seed);
         options.seedGiven = true;
+    } else if (id == kLang) {
+        // A language is named by letters, digits, '_', '-', '.' and '@' only.
+        const bool plain = value.size() <= 64 && value.find_first_not_of(
+                                                     "abcdefghijklmnopqrstuvwxyz"
+                                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.@") ==
+                                                     std::string_view::npos;
+        if (!plain) {
+            error = "--lang takes a language such as ja or en, not " + Quoted(value);
+            return false;
+        }
+        options.language = value;
     } else if (id == kKeys) {
         options.keysPath = value;
     } else {
@@ -169,7 +186,7 @@ static_assert(kMaxKeyScriptLineBytes == 512);
 
 std::string SimHelp() {
     return R"(Usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE]
-                    [--shot PASS:FILE.png]...
+                    [--lang LANG] [--shot PASS:FILE.png]...
        doromoka-sim --help | --version
 
 Runs Doromoka as the game does, from start-up through the frame loop and
@@ -191,6 +208,10 @@ Options:
                         created once the program has started, in place of
                         what was there (a symbolic link is replaced, never
                         written through)
+  --lang LANG           draw the game's texts in language LANG (ja, en, or
+                        a locale name such as en_GB); without it Japanese,
+                        whatever the environment says. A language the game
+                        has no translation for is refused
   --shot PASS:FILE.png  save the 640x480 picture drawn in pass PASS (1 to
                         1000000000) as a PNG file; may be repeated. The
                         file is replaced whole or not at all, and only if it

@@ -5,7 +5,8 @@
 #include <vector>
 
 // The headless runner's command line:
-//   doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE] [--shot PASS:FILE.png]...
+//   doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE] [--lang LANG]
+//                [--shot PASS:FILE.png]...
 //   doromoka-sim --help | --version
 struct SimOptions {
     enum class Action { kRun, kHelp, kVersion };
@@ -20,6 +21,7 @@ struct SimOptions {
     bool seedGiven = false;  // else the key script's seed line, if any, wins over `seed`
     std::string keysPath;    // empty: no key is ever down; "-": standard input
     std::string tracePath;   // empty: no trace; "-": standard output
+    std::string language;    // as a locale name ("en", "en_GB"); empty: Japanese
     std::vector<Shot> shots;
 };
 

@@ -12,6 +12,8 @@ namespace kit {
 // The brush-script face that stands in for the game's Windows face, and
 // the Debian package that brings it.
 inline constexpr const char* kStandInFace = "衡山毛筆フォント行書";
+// The Windows face the game's texts and their places were made for.
+inline constexpr const char* kOriginalFace = "HGP行書体";
 inline constexpr const char* kStandInPackage = "fonts-kouzan-mouhitsu";
 
 struct FontFile {

@@ -5,6 +5,32 @@
 #include <cstring>
 
 namespace kit {
+namespace {
+
+// Whether `font` is the face the game's layout was made for: the Windows
+// brush face the game asks for in Japanese, or the brush face standing in
+// for it.
+bool OriginalFace(const FontFile& font) {
+    return std::any_of(font.families.begin(), font.families.end(), [](const std::string& family) {
+        return family == kOriginalFace || family == kStandInFace;
+    });
+}
+
+// How far above the baseline the ink of `font`'s Latin letters, digits and
+// signs reaches, in pixels (0 when it has none of them).
+int InkAscent(TTF_Font* font) {
+    int highest = 0;
+    for (char32_t cp = 0x21; cp < 0x7F; ++cp) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphIsProvided32(font, cp) != 0 &&
+            TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            highest = std::max(highest, maxY);
+        }
+    }
+    return highest;
+}
+
+}  // namespace
 
 void FontChainGlyphs::SetFace(const std::string& face) {
     if (face == face_ && resolved_) {
@@ -83,7 +109,13 @@ TTF_Font* FontChainGlyphs::FontAt(SizedFonts& sized, int size, std::size_t i) {
         sized.fonts[i] = TTF_OpenFontIndex(chain_[i].path.c_str(), size, chain_[i].index);
         if (sized.fonts[i] != nullptr && !sized.ascentKnown) {
             // Every glyph sits on the baseline of the first font that opens.
+            // The layout puts texts at the screen's edges for the original
+            // face; another face's letters may reach above its ascent, and
+            // are then set lower so that their ink stays inside the line.
             sized.ascent = TTF_FontAscent(sized.fonts[i]);
+            if (!OriginalFace(chain_[i])) {
+                sized.ascent = std::max(sized.ascent, InkAscent(sized.fonts[i]));
+            }
             sized.ascentKnown = true;
         }
     }

@@ -13,6 +13,25 @@ constexpr int kKeyLeft = 0xCB;
 constexpr int kKeyRight = 0xCD;
 constexpr int kKeyDown = 0xD0;
 
+// The key a button holds, or -1.
+int KeyOfButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_X:
+            return kKeyZ;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kKeyLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kKeyRight;
+        default:
+            return -1;
+    }
+}
+
 // A direction counts while the stick points within 67.5 degrees of it:
 // its share of the stick's length is above cos(67.5°) = sin(22.5°).
 constexpr double kSin22_5 = 0.38268343236508977;
@@ -73,6 +92,7 @@ void Gamepads::Stop() {
         SDL_GameControllerClose(pad.controller);
     }
     pads_.clear();
+    taps_.Forget();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started_ = false;
 }
@@ -85,6 +105,11 @@ void Gamepads::Handle(const SDL_Event& event) {
         Open(event.cdevice.which);
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         Close(event.cdevice.which);
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        const SDL_JoystickID id = event.cbutton.which;
+        if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) { return pad.id == id; })) {
+            taps_.Pressed(KeyOfButton(event.cbutton.button));
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/key_taps.h"
+
 namespace kit {
 
 // The stick is at rest until it leaves this radius (of 32767).
@@ -56,6 +58,11 @@ class Gamepads {
     void Handle(const SDL_Event& event);
     // Sets keys[code] for every key that some pad holds (never clears one).
     void AddHeldKeys(char* keys) const;
+    // Sets keys[code] for every key whose button went down since the last
+    // call, even if it is up again (a tap between two reads), and forgets them.
+    void AddTappedKeys(char* keys) { taps_.AddTo(keys); }
+    // Forgets every tap (around a pause).
+    void ForgetTaps() { taps_.Forget(); }
 
     int Count() const { return static_cast<int>(pads_.size()); }
     // The kind of the pad plugged in first (unknown without pads).
@@ -72,6 +79,7 @@ class Gamepads {
 
     bool started_ = false;
     std::vector<Pad> pads_;
+    KeyTaps taps_;
 };
 
 }  // namespace kit

@@ -172,6 +172,18 @@ SDL_Scancode SdlScancodeOf(int directInputCode) {
     return kTable[directInputCode];
 }
 
+int DirectInputCodeOf(SDL_Scancode scancode) {
+    if (scancode == SDL_SCANCODE_UNKNOWN) {
+        return -1;
+    }
+    for (int code = 0; code < 256; ++code) {
+        if (kTable[code] == scancode) {
+            return code;
+        }
+    }
+    return -1;
+}
+
 const char* KeyLabelAt(SDL_Scancode scancode, const char* fallback) {
     const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(scancode));
     return name != nullptr && name[0] != '\0' ? name : fallback;

@@ -10,6 +10,10 @@ namespace kit {
 // SDL_SCANCODE_UNKNOWN for codes SDL has no key for.
 SDL_Scancode SdlScancodeOf(int directInputCode);
 
+// The DirectInput scan code of an SDL scancode, or -1 for a key the game's
+// table has no code for.
+int DirectInputCodeOf(SDL_Scancode scancode);
+
 // What the key at `scancode` reads in the player's keyboard layout ("Y"
 // for SDL_SCANCODE_Z on a German keyboard); `fallback` when SDL cannot tell.
 const char* KeyLabelAt(SDL_Scancode scancode, const char* fallback);

@@ -153,11 +153,13 @@ bool PlayerComforts::HoldWhilePaused(const PixelBuffer& back, const ShowFn& show
         ResumeAllSound();
     }
     keys_.Resumed();
+    pads_.ForgetTaps();
     return true;
 }
 
 void PlayerComforts::MergeKeys(char* keys) {
     pads_.AddHeldKeys(keys);
+    pads_.AddTappedKeys(keys);
     keys_.Apply(keys);
 }
 

@@ -64,7 +64,10 @@ class PlayerComforts : public EventListener {
     void SetReplay(bool replay) { replay_ = replay; }
     // The player takes over from a replay's script: keys held now stay up
     // for the game until they are let go, as after a pause.
-    void TakeOver() { keys_.Resumed(); }
+    void TakeOver() {
+        keys_.Resumed();
+        pads_.ForgetTaps();
+    }
 
     bool Paused() const { return paused_; }
     int PadCount() const { return pads_.Count(); }

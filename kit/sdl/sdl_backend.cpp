@@ -123,6 +123,7 @@ int SdlBackend::Init() {
 
     pacer_.FollowVsync(window_.Vsync());
     windowKeys_.Reset();
+    keyTaps_.Forget();
     initialised_ = true;
     return 0;
 }
@@ -180,6 +181,9 @@ void SdlBackend::DispatchEvent(const SDL_Event& event) {
         }
         return;
     }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        keyTaps_.Pressed(DirectInputCodeOf(event.key.keysym.scancode));
+    }
 }
 
 int SdlBackend::PresentFrame() {
@@ -218,7 +222,8 @@ int SdlBackend::PumpMessages() {
                 return !closed_;
             });
         if (paused) {
-            pacer_.Reset();  // the next frame counts from now, not from before the pause
+            pacer_.Reset();     // the next frame counts from now, not from before the pause
+            keyTaps_.Forget();  // keys around a pause follow the pause's own rule
         }
     }
     if (viewer_ && !closed_ && options_.keys != nullptr && options_.keys->Finished()) {
@@ -244,6 +249,7 @@ void SdlBackend::HoldAtEndOfReplay() {
             return !closed_;
         });
     pacer_.Reset();
+    keyTaps_.Forget();
     if (!tookOver) {
         return;
     }
@@ -281,11 +287,16 @@ int SdlBackend::ReadKeyboard(char* keys) {
     }
     if (options_.keys != nullptr) {
         options_.keys->Read(keys);
-    } else if (videoStarted_) {
-        ReadSdlKeys(keys);
-        windowKeys_.Withhold(keys);
     } else {
-        std::memset(keys, 0, 256);
+        if (videoStarted_) {
+            ReadSdlKeys(keys);
+        } else {
+            std::memset(keys, 0, 256);
+        }
+        // A key tapped since the last read is down for this one, even if
+        // it is already up again.
+        keyTaps_.AddTo(keys);
+        windowKeys_.Withhold(keys);
     }
     // A replay's script is played as it stands: no pad joins in, and a
     // pause changes none of its keys.
@@ -426,6 +437,16 @@ int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigne
     text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
                canvas_.BlendAmount());
     return 0;
+}
+
+void SdlBackend::PrepareText(int size, const char* text) {
+    if (!initialised_ || text == nullptr) {
+        return;
+    }
+    const int current = text_.Size();
+    text_.SetSize(size);
+    text_.Measure(text);  // rasterises and keeps every glyph
+    text_.SetSize(current);
 }
 
 int SdlBackend::ReadBackBuffer(std::uint32_t* pixels) {

@@ -11,6 +11,7 @@
 #include "kit/raster/surface.h"
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
+#include "kit/sdl/key_taps.h"
 #include "kit/sdl/player_comforts.h"
 #include "kit/sdl/replay_viewer.h"
 #include "kit/sdl/sdl_backend.h"
@@ -72,6 +73,7 @@ class SdlBackend : public Backend {
                           int mirror) override;
     int SetBlendMode(int mode, int parameter) override;
     int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
+    void PrepareText(int size, const char* text) override;
     int ReadKeyboard(char* keys) override;
     int Wait(int milliseconds) override;
     int ReadBackBuffer(std::uint32_t* pixels) override;
@@ -102,6 +104,7 @@ class SdlBackend : public Backend {
     Canvas canvas_;  // the back buffer, the images and every drawing on them
     Window window_;
     WindowKeys windowKeys_;
+    KeyTaps keyTaps_;  // the physical keyboard's
     FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;

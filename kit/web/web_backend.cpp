@@ -66,6 +66,7 @@ class WebBackend : public Backend {
         return 0;
     }
     int DrawText(int x, int y, const char* text, unsigned color, unsigned) override;
+    void PrepareText(int size, const char* text) override;
 
     int ReadKeyboard(char* keys) override;
     int Wait(int milliseconds) override;
@@ -284,6 +285,19 @@ void WebBackend::OpenFont() {
                     : baked       ? static_cast<GlyphSource*>(&baked_)
                     : font        ? static_cast<GlyphSource*>(&font_)
                                   : nullptr);
+}
+
+void WebBackend::PrepareText(int size, const char* text) {
+    if (!canvas_.IsOpen() || text == nullptr) {
+        return;
+    }
+    if (!fontTried_) {
+        OpenFont();
+    }
+    const int current = text_.Size();
+    text_.SetSize(size);
+    text_.Measure(text);  // decodes and keeps every glyph
+    text_.SetSize(current);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {

@@ -1,7 +1,8 @@
 // Every text the game draws, in every language, fits the 640-pixel screen
-// where it is drawn, at its size. The scenes draw on the recording kit,
-// which notes each text with its place and size; each is then measured
-// with the real fonts, as the SDL kit would draw it.
+// where it is drawn, at its size, and its ink stays inside the picture. The
+// scenes draw on the recording kit, which notes each text with its place
+// and size; each is then measured and drawn with the real fonts, as the
+// SDL kit would draw it.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -29,11 +30,13 @@
 namespace {
 
 constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
 // More than a round can take: seven digits.
 constexpr int kMostMoney = 9999900;
 
 struct DrawnText {
     int x = 0;
+    int y = 0;
     int size = 0;
     std::string text;
 };
@@ -56,7 +59,8 @@ std::vector<DrawnText> TextsOf(const std::vector<std::string>& log) {
             const auto afterY = args.find(',', afterX + 1);
             const auto beforeEdge = args.rfind(',');
             const auto beforeColour = args.rfind(',', beforeEdge - 1);
-            texts.push_back({std::stoi(args.substr(0, afterX)), size,
+            texts.push_back({std::stoi(args.substr(0, afterX)),
+                             std::stoi(args.substr(afterX + 1, afterY - afterX - 1)), size,
                              args.substr(afterY + 1, beforeColour - afterY - 1)});
         }
     }
@@ -130,6 +134,48 @@ class TextsFit : public ::testing::TestWithParam<std::string> {
 
 TEST_P(TextsFit, InTheLanguagesOwnFace) {
     ExpectAllFit(Tr("HGP行書体"));
+}
+
+// Each text drawn at its place on a picture with a wide margin around the
+// screen: no ink may fall into the margin where the layout puts the text
+// inside the screen (the crawls' lines below the bottom edge, still to
+// rise into view, count only for the left and right edges).
+TEST_P(TextsFit, InkStaysInsideThePicture) {
+    constexpr int kMargin = 200;
+    const std::vector<DrawnText> texts = EveryTextDrawn();
+    kit::TextRenderer renderer;
+    renderer.SetFace(Tr("HGP行書体"));
+    for (const DrawnText& drawn : texts) {
+        const bool placedInside = drawn.y >= 0 && drawn.y + drawn.size <= kScreenHeight;
+        // A line outside the screen (still to rise into view) is drawn at the
+        // top, for its left and right edges.
+        const int drawY = placedInside ? drawn.y : 0;
+        kit::PixelBuffer picture(kScreenWidth + 2 * kMargin, kScreenHeight + 2 * kMargin, 0u);
+        renderer.SetSize(drawn.size);
+        renderer.Draw(picture, drawn.x + kMargin, drawY + kMargin, drawn.text.c_str(), 0xFFFFFF,
+                      kit::PixelOp::kBlend, 255);
+        int top = picture.height, bottom = -1, left = picture.width, right = -1;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if ((picture.Row(y)[x] & 0xFFFFFFu) != 0) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const std::string what = '"' + drawn.text + "\" at (" + std::to_string(drawn.x) + ", " +
+                                 std::to_string(drawn.y) + "), " + std::to_string(drawn.size) +
+                                 " px";
+        ASSERT_GE(bottom, 0) << what << " shows no ink";
+        EXPECT_GE(left, kMargin) << what << ": ink left of the picture";
+        EXPECT_LT(right, kMargin + kScreenWidth) << what << ": ink right of the picture";
+        if (placedInside) {
+            EXPECT_GE(top, kMargin) << what << ": ink above the picture";
+            EXPECT_LT(bottom, kMargin + kScreenHeight) << what << ": ink below the picture";
+        }
+    }
 }
 
 // Where the language's face is not installed the Japanese brush face stands

@@ -126,9 +126,10 @@ test('Esc pauses and resumes; a hidden tab pauses', async () => {
   await page.close();
 });
 
-test('a gamepad walks with its d-pad and stick, punches with A and pauses with Start', async () => {
+// A page with a standard pad whose buttons and axes the test sets, and
+// press(BUTTON, PRESSED) to set a button.
+async function openWithPad() {
   const page = await suite.chromium.browser.newPage();
-  // A standard pad whose buttons and axes the test sets.
   await page.evaluateOnNewDocument(() => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
     window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons,
@@ -139,6 +140,15 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   const press = (index, pressed) => page.evaluate((i, p) => {
     testPad.buttons[i] = {pressed: p, value: p ? 1 : 0};
   }, index, pressed);
+  return {page, press};
+}
+
+// Two animation frames: the page looks at the pads in each, paused or not.
+const twoFrames = (page) => page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+test('a gamepad walks with its d-pad and stick, punches with A and pauses with Start', async () => {
+  const {page, press} = await openWithPad();
   // Holds a button until the game has answered, then lets it go and waits
   // until the page has seen it up (two passes, or two animation frames while
   // paused), so that the next press is a new one: a fixed short tap could
@@ -149,8 +159,7 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
       throw new Error(`${what}: ${JSON.stringify(await page.evaluate(() => [doromoka.pass, doromoka.scene, doromoka.paused]))} ${error}`);
     });
     await press(index, false);
-    // Two animation frames: the page reads the pad in each, paused or not.
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await twoFrames(page);
     const released = await page.evaluate(() => doromoka.pass);
     await until(page, (pass) => doromoka.paused || doromoka.pass > pass + 1, 10000, released);
   };
@@ -172,6 +181,31 @@ test('a gamepad walks with its d-pad and stick, punches with A and pauses with S
   assert.deepEqual(await camera(page), rest, 'the stick inside its dead zone still walks');
   await holdUntil(9, () => doromoka.paused, 'Start did not pause');
   await holdUntil(9, () => !doromoka.paused, 'Start did not resume');
+  await page.close();
+});
+
+test('a pad button pressed in the pause and held through it is no press', async () => {
+  const {page, press} = await openWithPad();
+  await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.pass > 10);
+  await press(9, true);  // Start pauses
+  await until(page, () => doromoka.paused, 10000);
+  await press(9, false);
+  await twoFrames(page);
+  await press(0, true);  // A pressed in the pause, and held
+  await twoFrames(page);
+  await press(9, true);  // Start resumes
+  await until(page, () => !doromoka.paused, 10000);
+  await press(9, false);
+  const back = await passNow(page);
+  await until(page, (from) => doromoka.pass > from + 20, 10000, back);
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Start', 'a button pressed in the pause acted after it');
+  // Let go and pressed again: a press.
+  await press(0, false);
+  await twoFrames(page);
+  const released = await passNow(page);
+  await until(page, (from) => doromoka.pass > from + 1, 10000, released);
+  await press(0, true);
+  await until(page, () => doromoka.scene === 'Opening', 10000);
   await page.close();
 });
 

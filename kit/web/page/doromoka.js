@@ -361,6 +361,11 @@
   const tapped = new Uint8Array(256);
   const withheld = new Uint8Array(256);
   const heldAtPause = new Uint8Array(256);
+  // The same for the pads' keys, as the page saw them at its last look.
+  const padKeys = new Uint8Array(256);
+  const padTapped = new Uint8Array(256);
+  const padWithheld = new Uint8Array(256);
+  const padHeldAtPause = new Uint8Array(256);
 
   // --- pausing: Esc or a pad's Start, and whenever the tab is hidden ---
   const pauseScreen = document.getElementById('pause');
@@ -371,12 +376,15 @@
     page.paused = paused;
     if (paused) {
       heldAtPause.set(keyboard);
+      padHeldAtPause.set(padKeys);
     } else {
       for (let i = 0; i < 256; ++i) {
         withheld[i] |= keyboard[i] & ~heldAtPause[i];
+        padWithheld[i] |= padKeys[i] & ~padHeldAtPause[i];
       }
     }
     tapped.fill(0);
+    padTapped.fill(0);
     pauseScreen.hidden = !paused;
     page.audio.pause(paused);
   };
@@ -444,25 +452,27 @@
   });
   window.addEventListener('pointerdown', () => page.audio.wake());
 
+  // Looks at the pads (each animation frame, and as the game reads the
+  // keys): the keys they hold, the ones that went down since the game last
+  // read them, and Start.
   let startWasDown = false;
-  function readPads(keys) {
+  const padLook = new Uint8Array(256);
+  function readPads() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     let startDown = false;
+    padLook.fill(0);
     for (const pad of pads) {
       if (!pad || !pad.connected) {
         continue;
       }
       const pressed = (index) => index < pad.buttons.length && pad.buttons[index].pressed;
       startDown = startDown || pressed(PAD_START);
-      if (!keys) {
-        continue;
-      }
       if (pressed(PAD_SOUTH) || pressed(PAD_WEST)) {
-        keys[KEY_Z] = 1;
+        padLook[KEY_Z] = 1;
       }
       for (const pair of PAD_DPAD) {
         if (pressed(pair[0])) {
-          keys[pair[1]] = 1;
+          padLook[pair[1]] = 1;
         }
       }
       if (pad.axes.length >= 2) {
@@ -471,11 +481,19 @@
         if (Math.hypot(x, y) >= STICK_DEAD_ZONE) {
           const sector = (Math.round(Math.atan2(y, x) / (Math.PI / 4)) + 8) % 8;
           for (const key of STICK_KEYS[sector]) {
-            keys[key] = 1;
+            padLook[key] = 1;
           }
         }
       }
     }
+    for (let i = 0; i < 256; ++i) {
+      if (padLook[i] && !padKeys[i] && !page.paused) {
+        padTapped[i] = 1;
+      } else if (!padLook[i]) {
+        padWithheld[i] = 0;
+      }
+    }
+    padKeys.set(padLook);
     if (startDown && !startWasDown) {
       page.setPaused(!page.paused);
     }
@@ -483,19 +501,21 @@
   }
 
   page.readKeys = (pointer) => {
+    readPads();
     const keys = HEAPU8.subarray(pointer, pointer + 256);
     for (let i = 0; i < 256; ++i) {
-      keys[i] = (keyboard[i] & ~withheld[i]) | tapped[i];
+      keys[i] = (keyboard[i] & ~withheld[i]) | tapped[i] |
+                (padKeys[i] & ~padWithheld[i]) | padTapped[i];
     }
     tapped.fill(0);
-    readPads(keys);
+    padTapped.fill(0);
   };
 
   // --- time: 60 passes a second whatever the display's rate, none while paused ---
   let deadline = null;
   page.nextFrame = () => new Promise((resolve) => {
     const tick = (now) => {
-      readPads(null);  // a pad's Start pauses and resumes even while nothing runs
+      readPads();  // a pad's Start pauses and resumes even while nothing runs
       if (page.paused) {
         deadline = null;
         requestAnimationFrame(tick);

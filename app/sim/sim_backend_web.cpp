@@ -3,12 +3,12 @@
 #include "app/sim/sim_backend.h"
 #include "kit/web/web_backend.h"
 
-std::unique_ptr<kit::Backend> MakeSimBackend(kit::KeySource* keys) {
+std::unique_ptr<kit::Backend> MakeSimBackend(kit::KeySource* keys, const std::string& language) {
     kit::WebOptions options;
     options.page = false;
     options.keys = keys;
     options.realTime = false;
-    options.glyphPackPath = DOROMOKA_WEB_GLYPHS;
+    options.glyphPackPath = std::string(DOROMOKA_WEB_GLYPHS) + "/glyphs-" + language + ".pack";
     options.fontPath = DOROMOKA_WEB_FONT;
     return kit::MakeWebBackend(options);
 }
