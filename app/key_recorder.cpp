@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/script_keys.h"
+#include "app/key_runs.h"
 
 namespace {
 
@@ -53,9 +53,8 @@ bool KeyRecorder::Open(const std::string& path, bool replace, std::uint32_t seed
         close(fd);
         return false;
     }
-    char header[96];
-    const int size = std::snprintf(header, sizeof header, "# doromoka %s recording\n# seed: %u\n",
-                                   DOROMOKA_VERSION, static_cast<unsigned>(seed));
+    char header[kScriptHeaderBytes];
+    const int size = FormatScriptHeader(seed, header);
     if (!WriteAll(fd, header, static_cast<std::size_t>(size))) {
         error = "cannot record into " + path + ": " + std::strerror(errno);
         close(fd);
@@ -72,12 +71,7 @@ void KeyRecorder::Record(const char* keys) {
     if (fd_ < 0) {
         return;
     }
-    unsigned held = 0;
-    for (std::size_t k = 0; k < std::size(kScriptKeys); ++k) {
-        if (keys[kScriptKeys[k].scanCode] != 0) {
-            held |= 1u << k;
-        }
-    }
+    const unsigned held = HeldScriptKeys(keys);
     if (passes_ > 0 && held != held_) {
         WriteRun();
         passes_ = 0;
@@ -91,15 +85,8 @@ void KeyRecorder::WriteRun() {
         return;
     }
     // Formatted on the stack: recording allocates nothing while a round runs.
-    char line[64];
-    int size = std::snprintf(line, sizeof line, "%ld", passes_);
-    for (std::size_t k = 0; k < std::size(kScriptKeys); ++k) {
-        if ((held_ & (1u << k)) != 0) {
-            size += std::snprintf(line + size, sizeof line - static_cast<std::size_t>(size), " %s",
-                                  kScriptKeys[k].name);
-        }
-    }
-    line[size++] = '\n';
+    char line[kKeyRunBytes];
+    const int size = FormatKeyRun(held_, passes_, line);
     if (!WriteAll(fd_, line, static_cast<std::size_t>(size))) {
         // Said once; the game plays on, and the file keeps every line written so far.
         std::fprintf(stderr, "doromoka: the recording stopped: %s\n", std::strerror(errno));

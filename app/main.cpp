@@ -6,6 +6,7 @@
 #include "app/language.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
+#include "app/scores_command.h"
 
 int main(int argc, char** argv) {
     PlayOptions options;
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         case PlayOptions::Action::kVersion:
             std::printf("doromoka %s\n", DOROMOKA_VERSION);
             return 0;
+        case PlayOptions::Action::kScores:
+            return PrintScores(options.noSettings);
         case PlayOptions::Action::kPlay:
             break;
     }

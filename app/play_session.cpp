@@ -8,8 +8,12 @@
 #include <string>
 
 #include "app/data_folder.h"
+#include "app/kept_runs.h"
+#include "app/kept_runs_store.h"
 #include "app/key_recorder.h"
 #include "app/program.h"
+#include "app/run_keeper.h"
+#include "app/scores_command.h"
 #include "app/settings.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
@@ -26,25 +30,37 @@ int Refuse(const std::string& message) {
 }
 
 // What the window's program does beside the game: record the keys it reads,
-// write the state trace, and send the player to the title when a replay has
-// ended and the player takes over. A trace that cannot be written ends the
-// game.
+// keep the runs played to their end, write the state trace, and send the
+// player to the title when a replay has ended and the player takes over. A
+// trace that cannot be written ends the game, and so does a kept run chosen
+// to watch.
 class SessionHooks : public ProgramHooks, public kit::ReplayListener {
   public:
-    SessionHooks(KeyRecorder& recorder, Trace* trace, std::FILE* traceFile)
-        : recorder_(recorder), trace_(trace), traceFile_(traceFile) {}
+    SessionHooks(KeyRecorder& recorder, RunKeeper& keeper, Trace* trace, std::FILE* traceFile)
+        : recorder_(recorder), keeper_(keeper), trace_(trace), traceFile_(traceFile) {}
 
     void AfterStartup(const SceneMgr& scenes) override { WriteTrace(0, scenes); }
-    void AfterKeys(const char* keys) override { recorder_.Record(keys); }
-    void PlayerTookOver() override { toTitle_ = true; }
+    void AfterKeys(const char* keys) override {
+        recorder_.Record(keys);
+        keeper_.AfterKeys(keys);
+    }
+    void PlayerTookOver() override {
+        toTitle_ = true;
+        keeper_.PlayerTookOver();
+    }
     void BeforeUpdate(SceneMgr& scenes) override {
         if (toTitle_) {
             toTitle_ = false;
             scenes.ChangeScene(SceneId::Start);
         }
     }
-    bool WantsPass(int /*pass*/) override { return traceError_.empty(); }
-    void AfterPass(int pass, const SceneMgr& scenes) override { WriteTrace(pass, scenes); }
+    bool WantsPass(int /*pass*/) override {
+        return traceError_.empty() && keeper_.Board().chosen == 0;
+    }
+    void AfterPass(int pass, const SceneMgr& scenes) override {
+        WriteTrace(pass, scenes);
+        keeper_.AfterPass(scenes);
+    }
 
     // Why the trace could not be written, or empty.
     const std::string& TraceError() const { return traceError_; }
@@ -61,24 +77,32 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
     }
 
     KeyRecorder& recorder_;
+    RunKeeper& keeper_;
     Trace* trace_;
     std::FILE* traceFile_;
     std::string traceError_;
     bool toTitle_ = false;
 };
 
-}  // namespace
-
-int RunPlaySession(const PlayOptions& options, const std::string& language) {
+// One window: the game played or replayed until the window closes, or until
+// the player picks a kept run to watch at the title (its recording's path
+// in `chosen`).
+int RunWindow(const PlayOptions& options, const std::string& language, std::string& chosen) {
     // Every file named on the command line is opened before the window and
     // before the data folder search, which changes the current directory.
     KeyScript script;
     std::string error;
-    if (!options.replayPath.empty() && !LoadKeyScript(options.replayPath, script, error)) {
+    std::string replayPath = options.replayPath;
+    if (const std::optional<int> rank = KeptRunRank(replayPath)) {
+        if (!FindKeptRecording(*rank, options.noSettings, replayPath, error)) {
+            return Refuse("cannot replay " + replayPath + ": " + error);
+        }
+    }
+    if (!replayPath.empty() && !LoadKeyScript(replayPath, script, error)) {
         return Refuse(error);
     }
     std::uint32_t seed = 1;
-    if (options.replayPath.empty()) {
+    if (replayPath.empty()) {
         seed = kit::SeedRandomFromClock();
     } else {
         seed = script.Seed().value_or(1);
@@ -111,6 +135,8 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     inUse.fullscreen = inUse.fullscreen || options.fullscreen;
     inUse.pixelPerfect = inUse.pixelPerfect || options.pixelPerfect;
     SettingsKeeper keeper(settingsPath, stored, inUse);
+    // The kept runs, found (like the settings) before the move.
+    RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
 
     FindDataFolder();
     kit::SdlOptions kitOptions;
@@ -121,8 +147,9 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     kitOptions.scale = options.scale;
     kitOptions.fullscreen = inUse.fullscreen;
     kitOptions.pixelPerfect = inUse.pixelPerfect;
-    SessionHooks hooks(recorder, trace.get(), traceFile.get());
-    if (!options.replayPath.empty()) {
+    kitOptions.scoreBoard = &runs.Board();
+    SessionHooks hooks(recorder, runs, trace.get(), traceFile.get());
+    if (!replayPath.empty()) {
         kitOptions.keys = &script;
         kitOptions.replay = true;
         kitOptions.replayListener = &hooks;
@@ -136,5 +163,25 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     if (!hooks.TraceError().empty()) {
         return Refuse("cannot write " + Name(options.tracePath) + ": " + hooks.TraceError());
     }
+    chosen = runs.RecordingOf(runs.Board().chosen);
     return status;
+}
+
+}  // namespace
+
+int RunPlaySession(const PlayOptions& options, const std::string& language) {
+    PlayOptions session = options;
+    for (;;) {
+        std::string chosen;
+        const int status = RunWindow(session, language, chosen);
+        if (status != 0 || chosen.empty()) {
+            return status;
+        }
+        // The kept run picked at the title, watched as --replay watches it
+        // (its path is absolute); the first window's files are done with.
+        session.replayPath = chosen;
+        session.recordPath.clear();
+        session.force = false;
+        session.tracePath.clear();
+    }
 }

@@ -147,6 +147,7 @@ int SdlBackend::Init() {
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);
+        comforts_->SetScoreBoard(options_.scoreBoard);
         if (options_.replay) {
             viewer_ =
                 std::make_unique<ReplayViewer>(kWidth, kHeight, soundOpen, options_.pauseWatcher);
@@ -251,7 +252,15 @@ int SdlBackend::PumpMessages() {
                 PollEvents();
                 return !closed_;
             });
-        if (paused) {
+        const bool tableShown =
+            !closed_ &&
+            comforts_->HoldWhileTable(
+                canvas_.Back(), [this](const PixelBuffer& picture) { window_.Present(picture); },
+                [this] {
+                    PollEvents();
+                    return !closed_;
+                });
+        if (paused || tableShown) {
             pacer_.Reset();  // the next frame counts from now, not from before the pause
         }
     }
