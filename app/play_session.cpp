@@ -1,11 +1,14 @@
 #include "app/play_session.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/kept_runs.h"
@@ -167,21 +170,41 @@ int RunWindow(const PlayOptions& options, const std::string& language, std::stri
     return status;
 }
 
+// Watches the kept run at `path` as `doromoka --replay PATH` does, with the
+// window's language and display options: the program starts afresh (a
+// fresh display connection, nothing left of the first window). Returns
+// only when it cannot.
+int WatchInNewProgram(const PlayOptions& options, const std::string& language,
+                      const std::string& path) {
+    std::vector<std::string> words = {"doromoka", "--lang", language, "--replay", path};
+    if (options.scale > 0) {
+        words.insert(words.end(), {"--scale", std::to_string(options.scale)});
+    }
+    if (options.fullscreen) {
+        words.emplace_back("--fullscreen");
+    }
+    if (options.pixelPerfect) {
+        words.emplace_back("--pixel-perfect");
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "doromoka: cannot start the replay of %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int RunPlaySession(const PlayOptions& options, const std::string& language) {
-    PlayOptions session = options;
-    for (;;) {
-        std::string chosen;
-        const int status = RunWindow(session, language, chosen);
-        if (status != 0 || chosen.empty()) {
-            return status;
-        }
-        // The kept run picked at the title, watched as --replay watches it
-        // (its path is absolute); the first window's files are done with.
-        session.replayPath = chosen;
-        session.recordPath.clear();
-        session.force = false;
-        session.tracePath.clear();
+    std::string chosen;
+    const int status = RunWindow(options, language, chosen);
+    if (status != 0 || chosen.empty()) {
+        return status;
     }
+    return WatchInNewProgram(options, language, chosen);
 }

@@ -1,8 +1,6 @@
 #include "app/program.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "app/assets.h"
 #include "app/key_hold.h"
@@ -66,9 +64,6 @@ int RunProgram(ProgramHooks* hooks) {
     LoadAssets();
     hooks->AfterStartup(scenes);
 
-    // A second program in the same process (a kept run watched after the
-    // window that chose it) starts with every key up, as the first did.
-    std::fill(std::begin(keyHold), std::end(keyHold), 0);
     char keys[256] = {};
     for (int pass = 1; hooks->WantsPass(pass) && RunPass(scenes, keys, *hooks); ++pass) {
         hooks->AfterPass(pass, scenes);

@@ -28,15 +28,17 @@ RunKeeper::RunKeeper(const std::string& folder, std::uint32_t seed, bool replayi
 
 void RunKeeper::AfterPass(const SceneMgr& scenes) {
     const SceneId now = scenes.CurrentId();
-    if (now != scene_) {
-        if (now == SceneId::Game) {
+    switch (rounds_.After(now)) {
+        case RoundEndWatch::Change::kRoundStarted:
             roundIsPlayers_ = !replaying_;
-        }
-        if (scene_ == SceneId::Game && (now == SceneId::Result || now == SceneId::Result2) &&
-            roundIsPlayers_) {
-            RoundEnded(now == SceneId::Result);
-        }
-        scene_ = now;
+            break;
+        case RoundEndWatch::Change::kRoundEnded:
+            if (roundIsPlayers_) {
+                RoundEnded(now == SceneId::Result);
+            }
+            break;
+        case RoundEndWatch::Change::kNone:
+            break;
     }
     if (now != SceneId::Game) {
         recording_.MakeRoom();  // between rounds: the next one records without allocating

@@ -7,9 +7,9 @@
 
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
+#include "app/round_end.h"
 #include "app/session_recording.h"
 #include "kit/sdl/score_board.h"
-#include "scene/scene_id.h"
 
 class SceneMgr;
 
@@ -56,7 +56,7 @@ class RunKeeper {
     std::vector<KeptRun> table_;
     SessionRecording recording_;
     kit::ScoreBoard board_;
-    SceneId scene_ = SceneId::Start;
+    RoundEndWatch rounds_;
     bool replaying_;
     bool roundIsPlayers_ = false;
     bool tooLongSaid_ = false;

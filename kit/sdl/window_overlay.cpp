@@ -200,9 +200,9 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
     constexpr int kTop = 110;
     constexpr int kRowHeight = 28;
     constexpr int kRankX = 80;
-    constexpr int kYenX = 130;
-    constexpr int kEndingX = 290;
-    constexpr int kDateX = 400;
+    constexpr int kYenX = 120;
+    constexpr int kEndingX = 260;
+    constexpr int kDateX = 380;
     shown_.pixels = dimmed_.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();
     Centred(0, shown_.width, 30, kHeadingSize, texts.bestRuns, kWhite);
@@ -219,7 +219,7 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
                      0x604820);
         }
         const std::uint32_t rgb = lit ? kYellow : kWhite;
-        char rank[8];
+        char rank[16];
         std::snprintf(rank, sizeof rank, "%d", i + 1);
         Text(kRankX, y, kLineSize, rank, rgb);
         Text(kYenX, y, kLineSize, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
