@@ -222,10 +222,6 @@ void PlayerComforts::MergeKeys(char* keys) {
     keys_.Apply(keys);
 }
 
-}  // namespace kit
-
-namespace kit {
-
 bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
                                     const PollFn& poll) {
     if (!started_ || !tableWanted_ || quit_ || board_ == nullptr) {
