@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/script_keys.h"
+#include "app/key_runs.h"
 #include "app/sim/excerpt.h"
 
 namespace {
@@ -42,9 +42,8 @@ bool KeyRecorder::Prepare(const std::string& path, bool replace, std::string& er
 
 bool KeyRecorder::Start(std::uint32_t seed, std::string& error) {
     Close();
-    char header[96];
-    const int size = std::snprintf(header, sizeof header, "# doromoka %s recording\n# seed: %u\n",
-                                   DOROMOKA_VERSION, static_cast<unsigned>(seed));
+    char header[kScriptHeaderBytes];
+    const int size = FormatScriptHeader(seed, header);
     const int fd =
         file_.Open("doromoka", std::string_view(header, static_cast<std::size_t>(size)), error);
     if (fd < 0) {
@@ -69,12 +68,7 @@ void KeyRecorder::Record(const char* keys) {
     if (fd_ < 0) {
         return;
     }
-    unsigned held = 0;
-    for (std::size_t k = 0; k < std::size(kScriptKeys); ++k) {
-        if (keys[kScriptKeys[k].scanCode] != 0) {
-            held |= 1u << k;
-        }
-    }
+    const unsigned held = HeldScriptKeys(keys);
     if (passes_ > 0 && held != held_) {
         WriteRun();
         passes_ = 0;
@@ -88,15 +82,8 @@ void KeyRecorder::WriteRun() {
         return;
     }
     // Formatted on the stack: recording allocates nothing while a round runs.
-    char line[64];
-    int size = std::snprintf(line, sizeof line, "%ld", passes_);
-    for (std::size_t k = 0; k < std::size(kScriptKeys); ++k) {
-        if ((held_ & (1u << k)) != 0) {
-            size += std::snprintf(line + size, sizeof line - static_cast<std::size_t>(size), " %s",
-                                  kScriptKeys[k].name);
-        }
-    }
-    line[size++] = '\n';
+    char line[kKeyRunBytes];
+    const int size = FormatKeyRun(held_, passes_, line);
     if (!WriteAll(fd_, line, static_cast<std::size_t>(size))) {
         Stop(std::strerror(errno));
         return;

@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
+#include "app/scores_command.h"
 
 int main(int argc, char** argv) {
     // A trace's reader that goes away is a failed write the game reports and
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
         case PlayOptions::Action::kVersion:
             std::printf("doromoka %s\n", DOROMOKA_VERSION);
             return 0;
+        case PlayOptions::Action::kScores:
+            return PrintScores(options.noSettings);
         case PlayOptions::Action::kPlay:
             break;
     }

@@ -26,13 +26,16 @@ constexpr const char* kHelp =
        "                         書かない)\n"
        "      --force            --record と --trace で既にあるファイルを置き換える\n"
        "      --replay ファイル  キースクリプト (記録) をその種から再生する。\n"
-       "                         キーボードは見るためだけに使う (下の「再生中」)\n"
+       "                         キーボードは見るためだけに使う (下の「再生中」)。\n"
+       "                         best か 1 から 10 なら、その順位の記録を再生する\n"
+       "                         (その名前のファイルは ./best のように書く)\n"
+       "      --scores           記録 (上位10回の走り) を表示して終わる\n"
        "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
        "                         ファイルに書く (テストと不具合報告のため)\n"
        "      --lang 言語        表示する言語 (ja か en。EN、en-US なども可)。\n"
        "                         指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
-       "      --no-settings      設定ファイルを読みも書きもしない\n"
+       "      --no-settings      設定ファイルと記録を読みも書きもしない\n"
        "      --scale N          ウィンドウを 640x480 の N 倍で開く (1 から 16)。\n"
        "                         指定しなければ、または画面に収まらなければ、\n"
        "                         収まる最大の倍率\n"
@@ -53,6 +56,7 @@ constexpr const char* kHelp =
        "  F11、Alt+Enter\n"
        "            フルスクリーンの切り替え\n"
        "  F10       整数倍拡大の切り替え\n"
+       "  S         タイトルで押すと記録の表を開く (上下で選び、Z で再生、Esc で戻る)\n"
        "矢印キーと Z はキーボード上の位置で読む: Z は X の左隣のキーで、刻印が\n"
        "何であっても同じ (ドイツ語配列では Y、フランス語配列では W。一時停止画面に\n"
        "その名前が出る)。Esc、Q、M、- と + は刻印どおりに読む。\n"
@@ -77,7 +81,12 @@ constexpr const char* kHelp =
        "  音量、消音、フルスクリーン、拡大の方法は\n"
        "  $XDG_CONFIG_HOME/doromoka/settings.conf\n"
        "  (なければ ~/.config/doromoka/settings.conf) に保存され、\n"
-       "  どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n");
+       "  どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n"
+       "\n"
+       "記録:\n"
+       "  最後まで遊んだラウンドのうち上位10回は、その再生用の記録と一緒に\n"
+       "  $XDG_DATA_HOME/doromoka/runs/\n"
+       "  (なければ ~/.local/share/doromoka/runs/) に残る。\n");
 
 enum LongOnly {
     kVersion = 256,
@@ -90,6 +99,7 @@ enum LongOnly {
     kScale,
     kFullscreen,
     kPixelPerfect,
+    kScores,
 };
 
 constexpr option kOptions[] = {
@@ -104,6 +114,7 @@ constexpr option kOptions[] = {
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
+    {"scores", no_argument, nullptr, kScores},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -186,6 +197,11 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kPixelPerfect:
                 options.pixelPerfect = true;
+                break;
+            case kScores:
+                if (options.action == PlayOptions::Action::kPlay) {
+                    options.action = PlayOptions::Action::kScores;
+                }
                 break;
             case ':':
                 error = std::string("option '") + Excerpt(argv[optind - 1]) + "' needs a value";

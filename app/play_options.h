@@ -6,16 +6,17 @@
 // The game's command line:
 //   doromoka [--record FILE | --replay FILE] [--trace FILE] [--force] [--lang LANG]
 //            [--no-settings] [--scale N] [--fullscreen] [--pixel-perfect]
+//   doromoka --scores [--no-settings] [--lang LANG]
 //   doromoka -h | --help | --version
 struct PlayOptions {
-    enum class Action { kPlay, kHelp, kVersion };
+    enum class Action { kPlay, kScores, kHelp, kVersion };
     Action action = Action::kPlay;
     std::string recordPath;               // empty: no recording
     bool force = false;                   // --record and --trace may replace an existing file
-    std::string replayPath;               // empty: the player plays
+    std::string replayPath;               // empty: the player plays; "best", "1".."10": a kept run
     std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
-    bool noSettings = false;              // neither read nor write the settings file
+    bool noSettings = false;              // neither read nor write the settings and the kept runs
     // The window is `scale` times 640 x 480; 0: the largest that fits.
     int scale = 0;
     bool fullscreen = false;

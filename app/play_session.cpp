@@ -1,6 +1,7 @@
 #include "app/play_session.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -9,11 +10,16 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/data_folder.h"
+#include "app/kept_runs.h"
+#include "app/kept_runs_store.h"
 #include "app/key_recorder.h"
 #include "app/output_file.h"
 #include "app/program.h"
+#include "app/run_keeper.h"
+#include "app/scores_command.h"
 #include "app/settings.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"
@@ -30,21 +36,23 @@ int Refuse(const std::string& message) {
 }
 
 // What the window's program does beside the game: record the keys it reads,
-// write the state trace, and send the player to the title when a replay has
-// ended and the player takes over. The recording and the trace are created
-// once the program has started, so that a start that fails touches no file;
-// one that cannot be created then ends the game. A trace that can no longer
-// be written (a reader gone, a full disk) is said once and dropped, and the
-// game plays on with its recording.
+// keep the runs played to their end, write the state trace, and send the
+// player to the title when a replay has ended and the player takes over. The
+// recording and the trace are created once the program has started, so that
+// a start that fails touches no file; one that cannot be created then ends
+// the game. A trace that can no longer be written (a reader gone, a full
+// disk) is said once and dropped, and the game plays on with its recording.
+// A kept run chosen to watch ends the game.
 class SessionHooks : public ProgramHooks, public kit::ReplayListener {
   public:
     SessionHooks(KeyRecorder& recorder, bool recording, std::uint32_t seed, OutputFile& traceFile,
-                 Trace* trace)
+                 Trace* trace, RunKeeper& keeper)
         : recorder_(recorder),
           recording_(recording),
           seed_(seed),
           traceFile_(traceFile),
-          trace_(trace) {}
+          trace_(trace),
+          keeper_(keeper) {}
 
     void AfterStartup(const SceneMgr& scenes) override {
         if (recording_ && !recorder_.Start(seed_, startError_)) {
@@ -61,16 +69,27 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
         }
         WriteTrace(0, scenes);
     }
-    void AfterKeys(const char* keys) override { recorder_.Record(keys); }
-    void PlayerTookOver() override { toTitle_ = true; }
+    void AfterKeys(const char* keys) override {
+        recorder_.Record(keys);
+        keeper_.AfterKeys(keys);
+    }
+    void PlayerTookOver() override {
+        toTitle_ = true;
+        keeper_.PlayerTookOver();
+    }
     void BeforeUpdate(SceneMgr& scenes) override {
         if (toTitle_) {
             toTitle_ = false;
             scenes.ChangeScene(SceneId::Start);
         }
     }
-    bool WantsPass(int /*pass*/) override { return startError_.empty(); }
-    void AfterPass(int pass, const SceneMgr& scenes) override { WriteTrace(pass, scenes); }
+    bool WantsPass(int /*pass*/) override {
+        return startError_.empty() && keeper_.Board().chosen == 0;
+    }
+    void AfterPass(int pass, const SceneMgr& scenes) override {
+        WriteTrace(pass, scenes);
+        keeper_.AfterPass(scenes);
+    }
 
     // Stops the trace, if any: it watches no more and its file is closed.
     void EndTrace() {
@@ -103,6 +122,7 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
     OutputFile& traceFile_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceOut_{nullptr, std::fclose};
     Trace* trace_;
+    RunKeeper& keeper_;
     std::string startError_;
     bool toTitle_ = false;
 };
@@ -139,23 +159,31 @@ bool IsReadableScript(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-int RunPlaySession(const PlayOptions& options, const std::string& language) {
+// One window: the game played or replayed until the window closes, or until
+// the player picks a kept run to watch at the title (its recording's path
+// in `chosen`).
+int RunWindow(const PlayOptions& options, const std::string& language, std::string& chosen) {
     // Every file named on the command line is read or checked before the
     // window and before the data folder search, which changes the current
     // directory; the files written are created once the program has started.
     KeyScript script;
     std::string error;
-    if (!DistinctFiles(options, error)) {
+    PlayOptions named = options;  // with a kept run's rank made its recording's path
+    if (const std::optional<int> rank = KeptRunRank(options.replayPath)) {
+        if (!FindKeptRecording(*rank, options.noSettings, named.replayPath, error)) {
+            return Refuse("cannot replay " + options.replayPath + ": " + error);
+        }
+    }
+    const std::string& replayPath = named.replayPath;
+    if (!DistinctFiles(named, error)) {
         return Refuse(error);
     }
-    if (!options.replayPath.empty() && (!IsReadableScript(options.replayPath, error) ||
-                                        !LoadKeyScript(options.replayPath, script, error))) {
+    if (!replayPath.empty() &&
+        (!IsReadableScript(replayPath, error) || !LoadKeyScript(replayPath, script, error))) {
         return Refuse(error);
     }
     std::uint32_t seed = 1;
-    if (options.replayPath.empty()) {
+    if (replayPath.empty()) {
         seed = kit::SeedRandomFromClock();
     } else {
         seed = script.Seed().value_or(1);
@@ -183,6 +211,8 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     inUse.fullscreen = inUse.fullscreen || options.fullscreen;
     inUse.pixelPerfect = inUse.pixelPerfect || options.pixelPerfect;
     SettingsKeeper keeper(settingsPath, stored, inUse);
+    // The kept runs, found (like the settings) before the move.
+    RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
 
     FindDataFolder();
     kit::SdlOptions kitOptions;
@@ -193,6 +223,7 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     kitOptions.scale = options.scale;
     kitOptions.fullscreen = inUse.fullscreen;
     kitOptions.pixelPerfect = inUse.pixelPerfect;
+    kitOptions.scoreBoard = &runs.Board();
     // The trace watches from the start: start-up's sound calls go into its
     // first line.
     std::unique_ptr<Trace> trace;
@@ -200,8 +231,8 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
         trace = std::make_unique<Trace>(nullptr);
         kit::SetObserver(trace.get());
     }
-    SessionHooks hooks(recorder, !options.recordPath.empty(), seed, traceFile, trace.get());
-    if (!options.replayPath.empty()) {
+    SessionHooks hooks(recorder, !options.recordPath.empty(), seed, traceFile, trace.get(), runs);
+    if (!replayPath.empty()) {
         kitOptions.keys = &script;
         kitOptions.replay = true;
         kitOptions.replayListener = &hooks;
@@ -215,5 +246,45 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     if (!hooks.StartError().empty()) {
         return Refuse(hooks.StartError());
     }
+    chosen = runs.RecordingOf(runs.Board().chosen);
     return status;
+}
+
+// Watches the kept run at `path` as `doromoka --replay PATH` does, with the
+// window's language and display options: the program starts afresh (a
+// fresh display connection, nothing left of the first window). Returns
+// only when it cannot.
+int WatchInNewProgram(const PlayOptions& options, const std::string& language,
+                      const std::string& path) {
+    std::vector<std::string> words = {"doromoka", "--lang", language, "--replay", path};
+    if (options.scale > 0) {
+        words.insert(words.end(), {"--scale", std::to_string(options.scale)});
+    }
+    if (options.fullscreen) {
+        words.emplace_back("--fullscreen");
+    }
+    if (options.pixelPerfect) {
+        words.emplace_back("--pixel-perfect");
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "doromoka: cannot start the replay of %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
+
+int RunPlaySession(const PlayOptions& options, const std::string& language) {
+    std::string chosen;
+    const int status = RunWindow(options, language, chosen);
+    if (status != 0 || chosen.empty()) {
+        return status;
+    }
+    return WatchInNewProgram(options, language, chosen);
 }

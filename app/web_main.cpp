@@ -13,6 +13,8 @@
 //                                 shown and heard frame by frame
 //   --watch 1                     each pass's state, as a line of the
 //                                 runner's trace, goes to the page
+// Each round the player plays to its end goes to the page with its
+// recording, for the page to keep the best (kit/web/page/kept_runs.js).
 #include <sys/types.h>
 
 #include <cstdio>
@@ -23,8 +25,11 @@
 
 #include "app/language.h"
 #include "app/program.h"
+#include "app/round_end.h"
+#include "app/session_recording.h"
 #include "app/sim/key_script.h"
 #include "app/sim/trace.h"
+#include "game/money_taken.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/web/page_bridge.h"
@@ -97,11 +102,14 @@ bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string
     return true;
 }
 
-// Tells the page where the game is after each pass; a scripted run stops
-// after its last pass and leaves that picture on the canvas.
+// Tells the page where the game is after each pass, and each round the
+// player plays to its end with its recording (`recording`; nullptr for a
+// scripted run); a scripted run stops after its last pass and leaves that
+// picture on the canvas.
 class PageHooks : public ProgramHooks {
   public:
-    PageHooks(long lastPass, bool watch) : lastPass_(lastPass) {
+    PageHooks(long lastPass, bool watch, SessionRecording* recording, std::uint32_t seed)
+        : lastPass_(lastPass), recording_(recording), seed_(seed) {
         if (watch) {
             const cookie_io_functions_t toPage = {nullptr, &PageHooks::Collect, nullptr, nullptr};
             stateLines_ = fopencookie(this, "w", toPage);
@@ -125,9 +133,24 @@ class PageHooks : public ProgramHooks {
             trace_->WriteLine(0, scenes);
         }
     }
+    void AfterKeys(const char* keys) override {
+        if (recording_ != nullptr) {
+            recording_->Record(keys);
+        }
+    }
     bool WantsPass(int pass) override { return lastPass_ == 0 || pass <= lastPass_; }
     void AfterPass(int pass, const SceneMgr& scenes) override {
-        kit::page::PassDone(pass, SceneName(scenes.CurrentId()));
+        const SceneId scene = scenes.CurrentId();
+        if (recording_ != nullptr) {
+            if (rounds_.After(scene) == RoundEndWatch::Change::kRoundEnded && recording_->Whole()) {
+                kit::page::RoundEnded(moneyTaken, scene == SceneId::Result, pass, seed_,
+                                      recording_->Script().c_str());
+            }
+            if (scene != SceneId::Game) {
+                recording_->MakeRoom();  // between rounds: the next one records without allocating
+            }
+        }
+        kit::page::PassDone(pass, SceneName(scene));
         if (trace_) {
             trace_->WriteLine(pass, scenes);
         }
@@ -153,6 +176,9 @@ class PageHooks : public ProgramHooks {
     }
 
     long lastPass_;  // 0: no last pass
+    SessionRecording* recording_;
+    std::uint32_t seed_;
+    RoundEndWatch rounds_;
     std::FILE* stateLines_ = nullptr;
     std::unique_ptr<Trace> trace_;
     std::string line_;
@@ -178,10 +204,18 @@ int main(int argc, char** argv) {
     kit::WebOptions options;
     options.glyphPackPath = std::string(kGlyphPackFolder) + "/glyphs-" + language + ".pack";
     options.fontPath = kFontPath;
+    std::uint32_t seed = arguments.seed;
     if (arguments.scripted || arguments.seeded) {
-        kit::SeedRandom(arguments.seeded ? arguments.seed : script.Seed().value_or(1));
+        seed = arguments.seeded ? arguments.seed : script.Seed().value_or(1);
+        kit::SeedRandom(seed);
     } else {
-        kit::SeedRandomFromClock();
+        seed = kit::SeedRandomFromClock();
+    }
+    // The player's rounds are recorded, for the page to keep the best; a
+    // scripted run's are not the player's.
+    std::unique_ptr<SessionRecording> recording;
+    if (!arguments.scripted) {
+        recording = std::make_unique<SessionRecording>(seed);
     }
     if (arguments.scripted) {
         options.keys = &script;
@@ -191,7 +225,8 @@ int main(int argc, char** argv) {
     kit::UseBackend(backend.get());
     int status = 0;
     {
-        PageHooks hooks(arguments.scripted ? arguments.pass : 0, arguments.watch);
+        PageHooks hooks(arguments.scripted ? arguments.pass : 0, arguments.watch, recording.get(),
+                        seed);
         status = RunProgram(&hooks);
     }
     kit::UseBackend(nullptr);

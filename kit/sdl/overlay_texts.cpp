@@ -21,6 +21,10 @@ const OverlayTexts kJapaneseOverlayTexts = {
     .fastForwarding = "早送り ×4",
     .replayEnded = "再生はここまで",
     .replayTakeOver = "%s：タイトルから遊ぶ　Q：終了",
+    .scoreTable = "記録（タイトルで）",
+    .bestRuns = "記録",
+    .noRunsYet = "まだ記録はありません",
+    .scoreTableKeys = "上下：選ぶ　%s：再生を見る　Esc：戻る",
 };
 
 const OverlayTexts kEnglishOverlayTexts = {
@@ -42,6 +46,10 @@ const OverlayTexts kEnglishOverlayTexts = {
     .fastForwarding = "Fast forward ×4",
     .replayEnded = "End of the replay",
     .replayTakeOver = "%s: play from the title    Q: quit",
+    .scoreTable = "Best runs (at the title)",
+    .bestRuns = "Best runs",
+    .noRunsYet = "No runs kept yet",
+    .scoreTableKeys = "Up, Down: choose    %s: watch    Esc: back",
 };
 
 namespace {

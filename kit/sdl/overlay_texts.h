@@ -26,6 +26,11 @@ struct OverlayTexts {
     const char* fastForwarding;  // the label shown while it runs four times as fast
     const char* replayEnded;     // the notice when the script is used up
     const char* replayTakeOver;  // printf format of its keys; %s: the key in Z's place
+    // The table of kept runs, opened at the title.
+    const char* scoreTable;      // the pause screen's line for its key
+    const char* bestRuns;        // the table's heading
+    const char* noRunsYet;       // the table while it is empty
+    const char* scoreTableKeys;  // printf format of its keys; %s: the key in Z's place
 };
 
 extern const OverlayTexts kJapaneseOverlayTexts;

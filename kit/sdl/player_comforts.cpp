@@ -42,7 +42,53 @@ void PlayerComforts::Stop() {
 
 void PlayerComforts::OnEvent(const SDL_Event& event) {
     pads_.Handle(event);
+    if (tableOpen_) {
+        OnTableEvent(event);
+        return;
+    }
+    if (OpensTable(event)) {
+        tableWanted_ = true;
+        return;
+    }
     Run(CommandOf(event, paused_));
+}
+
+bool PlayerComforts::OpensTable(const SDL_Event& event) const {
+    // S by what it reads, as Q and M are.
+    return board_ != nullptr && board_->atTitle && !paused_ && !replay_ &&
+           event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_s;
+}
+
+void PlayerComforts::OnTableEvent(const SDL_Event& event) {
+    const int count = static_cast<int>(board_->rows.size());
+    bool up = false;
+    bool down = false;
+    bool pick = false;
+    bool back = false;
+    if (event.type == SDL_KEYDOWN) {
+        // Z by its place, as the game reads it; Esc by what it reads.
+        const SDL_Scancode place = event.key.keysym.scancode;
+        up = place == SDL_SCANCODE_UP;
+        down = place == SDL_SCANCODE_DOWN;
+        pick = place == SDL_SCANCODE_Z && event.key.repeat == 0;
+        back = event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0;
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+        up = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+        down = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        pick = button == SDL_CONTROLLER_BUTTON_A;
+        back = button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START;
+    }
+    if (up && selected_ > 0) {
+        --selected_;
+    } else if (down && selected_ + 1 < count) {
+        ++selected_;
+    } else if (pick && count > 0) {
+        board_->chosen = selected_ + 1;
+        tableOpen_ = false;
+    } else if (back) {
+        tableOpen_ = false;
+    }
 }
 
 void PlayerComforts::Run(PlayerCommand command) {
@@ -111,10 +157,22 @@ void PlayerComforts::Tell() {
 }
 
 const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
-    if (!started_ || MonotonicNs() >= indicatorUntil_) {
+    if (!started_) {
         return back;
     }
-    return overlay_.WithIndicator(back, volume_);
+    const std::int64_t now = MonotonicNs();
+    const PixelBuffer* picture = &back;
+    if (board_ != nullptr && board_->noticeSerial != noticeSerial_) {
+        noticeSerial_ = board_->noticeSerial;
+        noticeUntil_ = now + kNoticeNs;
+    }
+    if (board_ != nullptr && now < noticeUntil_) {
+        picture = &overlay_.WithNotice(*picture, board_->notice.c_str());
+    }
+    if (now < indicatorUntil_) {
+        picture = &overlay_.WithIndicator(*picture, volume_);
+    }
+    return *picture;
 }
 
 ControlNames PlayerComforts::Names() const {
@@ -124,6 +182,9 @@ ControlNames PlayerComforts::Names() const {
     names.pad = pads_.Count() > 0;
     names.padButtons = ButtonNamesOf(pads_.FirstType());
     names.replay = replay_;
+    if (board_ != nullptr) {
+        names.best = board_->best;
+    }
     return names;
 }
 
@@ -161,6 +222,31 @@ void PlayerComforts::MergeKeys(char* keys) {
     pads_.AddHeldKeys(keys);
     pads_.AddTappedKeys(keys);
     keys_.Apply(keys);
+}
+
+bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
+                                    const PollFn& poll) {
+    if (!started_ || !tableWanted_ || quit_ || board_ == nullptr) {
+        tableWanted_ = false;
+        return false;
+    }
+    tableWanted_ = false;
+    tableOpen_ = true;
+    selected_ = 0;
+    overlay_.BeginPause(back);
+    for (int tick = 0; tableOpen_ && !quit_; ++tick) {
+        show(overlay_.ScoreTable(board_->rows, selected_, KeyLabelAt(SDL_SCANCODE_Z, "Z")));
+        if (watcher_ != nullptr) {
+            watcher_->WhilePaused(tick);
+        }
+        SleepUntilNs(MonotonicNs() + kPauseTickNs);
+        if (!poll()) {
+            break;
+        }
+    }
+    tableOpen_ = false;
+    keys_.Resumed();  // Z and Esc stay up for the game until let go
+    return true;
 }
 
 }  // namespace kit

@@ -14,6 +14,7 @@
 #include "kit/sdl/gamepads.h"
 #include "kit/sdl/player_commands.h"
 #include "kit/sdl/resume_keys.h"
+#include "kit/sdl/score_board.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window.h"
@@ -27,6 +28,8 @@ class PlayerComforts : public EventListener {
     static constexpr std::int64_t kPauseTickNs = 50000000;
     // How long the volume indicator stays after a change.
     static constexpr std::int64_t kIndicatorNs = 1000000000;
+    // How long a notice about the round just ended stays.
+    static constexpr std::int64_t kNoticeNs = 5000000000;
 
     PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
                    PauseWatcher* watcher);
@@ -55,6 +58,17 @@ class PlayerComforts : public EventListener {
     // resumes or quits or the window closes. Returns whether it paused.
     bool HoldWhilePaused(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
 
+    // The kept runs the window shows (not owned; nullptr: none). At the
+    // title, S opens their table, which holds the program as a pause does:
+    // the arrow keys choose a run, Z (or a pad's south button) picks it to
+    // watch (`board->chosen`), Esc goes back.
+    void SetScoreBoard(ScoreBoard* board) { board_ = board; }
+    // When the player has asked for the table: shows it over `back` and
+    // handles events until the player picks a run or goes back or the
+    // window closes. Returns whether it showed.
+    bool HoldWhileTable(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
+    bool TableOpen() const { return tableOpen_; }
+
     // Adds what the pads hold to the 256 key bytes read for the game and
     // keeps presses made during a pause from reaching it.
     void MergeKeys(char* keys);
@@ -77,6 +91,8 @@ class PlayerComforts : public EventListener {
 
   private:
     void Run(PlayerCommand command);
+    bool OpensTable(const SDL_Event& event) const;
+    void OnTableEvent(const SDL_Event& event);
     void VolumeChanged();
     void Tell();
     ControlNames Names() const;
@@ -91,6 +107,12 @@ class PlayerComforts : public EventListener {
     bool quit_ = false;
     bool replay_ = false;
     std::int64_t indicatorUntil_ = 0;
+    ScoreBoard* board_ = nullptr;
+    bool tableWanted_ = false;
+    bool tableOpen_ = false;
+    int selected_ = 0;  // the table's lit row
+    int noticeSerial_ = 0;
+    std::int64_t noticeUntil_ = 0;
 
     Gamepads pads_;
     MasterVolume volume_;

@@ -114,6 +114,7 @@ int SdlBackend::Init() {
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);
+        comforts_->SetScoreBoard(options_.scoreBoard);
         if (options_.replay) {
             viewer_ =
                 std::make_unique<ReplayViewer>(kWidth, kHeight, soundOpen, options_.pauseWatcher);
@@ -221,7 +222,15 @@ int SdlBackend::PumpMessages() {
                 PollEvents();
                 return !closed_;
             });
-        if (paused) {
+        const bool tableShown =
+            !closed_ &&
+            comforts_->HoldWhileTable(
+                canvas_.Back(), [this](const PixelBuffer& picture) { window_.Present(picture); },
+                [this] {
+                    PollEvents();
+                    return !closed_;
+                });
+        if (paused || tableShown) {
             pacer_.Reset();     // the next frame counts from now, not from before the pause
             keyTaps_.Forget();  // keys around a pause follow the pause's own rule
         }

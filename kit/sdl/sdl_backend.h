@@ -7,6 +7,7 @@
 #include "kit/backend.h"
 #include "kit/key_source.h"
 #include "kit/player_settings.h"
+#include "kit/sdl/score_board.h"
 
 namespace kit {
 
@@ -59,6 +60,9 @@ struct SdlOptions {
     // from the keyboard and `replayListener` is told.
     bool replay = false;
     ReplayListener* replayListener = nullptr;
+    // The kept runs the window shows, with `playerControls` (not owned;
+    // nullptr: none).
+    ScoreBoard* scoreBoard = nullptr;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);

@@ -84,6 +84,9 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
     const OverlayTexts& texts = OverlayTextsInUse();
     // Four wide characters of the heading, centred.
     Text((shown_.width - 4 * kHeadingSize) / 2, 70, kHeadingSize, texts.paused, kWhite);
+    if (!names.best.empty()) {
+        Centred(0, shown_.width, 24, kLineSize, names.best.c_str(), kYellow);
+    }
     DrawControls(names);
     DrawIndicator(volume);
     return shown_;
@@ -108,6 +111,7 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
         {texts.quit, "Q", pad.back},
         {texts.volume, "-・+", volumePad},
         {texts.mute, "M", ""},
+        {texts.scoreTable, "S", ""},
     };
     // A replay's keys steer the viewing; the hero is not the player's.
     const Line replayLines[] = {
@@ -174,6 +178,57 @@ const PixelBuffer& WindowOverlay::WithFastForward(const PixelBuffer& picture) {
     const Rect panel{12, shown_.height - 48, width + 24, 36};
     Shade(shown_, panel);
     Text(panel.x + 12, panel.y + 8, kLineSize, label, kYellow);
+    return shown_;
+}
+
+void WindowOverlay::Centred(int x, int width, int y, int size, const char* text,
+                            std::uint32_t rgb) {
+    text_.SetSize(size);
+    Text(x + (width - text_.Measure(text).inkRight) / 2, y, size, text, rgb);
+}
+
+const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const char* notice) {
+    shown_.pixels = picture.pixels;
+    const Rect panel{40, shown_.height - 120, shown_.width - 80, 48};
+    Shade(shown_, panel);
+    Centred(panel.x, panel.w, panel.y + 10, kNoticeSize, notice, kYellow);
+    return shown_;
+}
+
+const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, int selected,
+                                             const char* watchKey) {
+    constexpr int kTop = 110;
+    constexpr int kRowHeight = 28;
+    constexpr int kRankX = 80;
+    constexpr int kYenX = 120;
+    constexpr int kEndingX = 260;
+    constexpr int kDateX = 380;
+    shown_.pixels = dimmed_.pixels;
+    const OverlayTexts& texts = OverlayTextsInUse();
+    Centred(0, shown_.width, 30, kHeadingSize, texts.bestRuns, kWhite);
+    const int panelX = kRankX - kPanelMargin;
+    Shade(shown_, Rect{panelX, kTop - 10, shown_.width - 2 * panelX, 10 * kRowHeight + 20});
+    if (rows.empty()) {
+        Centred(0, shown_.width, kTop + 4 * kRowHeight, kLineSize, texts.noRunsYet, kGrey);
+    }
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const int y = kTop + i * kRowHeight;
+        const bool lit = i == selected;
+        if (lit) {
+            FillRect(shown_, Rect{panelX + 4, y - 3, shown_.width - 2 * panelX - 8, kRowHeight - 2},
+                     0x604820);
+        }
+        const std::uint32_t rgb = lit ? kYellow : kWhite;
+        char rank[16];
+        std::snprintf(rank, sizeof rank, "%d", i + 1);
+        Text(kRankX, y, kLineSize, rank, rgb);
+        Text(kYenX, y, kLineSize, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
+        Text(kEndingX, y, kLineSize, rows[static_cast<std::size_t>(i)].ending.c_str(), rgb);
+        Text(kDateX, y, kLineSize, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
+    }
+    char keys[128];
+    std::snprintf(keys, sizeof keys, texts.scoreTableKeys, watchKey);
+    Centred(0, shown_.width, kTop + 10 * kRowHeight + 24, kLineSize, keys, kYellow);
     return shown_;
 }
 

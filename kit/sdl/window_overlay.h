@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/gamepads.h"
+#include "kit/sdl/score_board.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/volume.h"
 
@@ -19,6 +21,7 @@ struct ControlNames {
     bool pad = false;      // whether a pad is plugged in
     PadButtonNames padButtons = ButtonNamesOf(SDL_CONTROLLER_TYPE_UNKNOWN);
     bool replay = false;  // a replay is watched: the keys steer the viewing
+    std::string best;     // the best take kept, or empty
 };
 
 class WindowOverlay {
@@ -44,11 +47,20 @@ class WindowOverlay {
     // (inside kEndNoticeArea), and the keys that go on from there
     // (`takeOverKey`: the key in Z's place).
     const PixelBuffer& EndOfReplay(const PixelBuffer& last, const char* takeOverKey);
+    // `picture` with `notice` in a panel above its bottom edge.
+    const PixelBuffer& WithNotice(const PixelBuffer& picture, const char* notice);
+    // The dimmed picture (BeginPause) under the table of kept runs, the
+    // `selected` one (0, 1, ...) lit, and its keys (`watchKey`: the key in
+    // Z's place).
+    const PixelBuffer& ScoreTable(const std::vector<ScoreRow>& rows, int selected,
+                                  const char* watchKey);
 
   private:
     void DrawControls(const ControlNames& names);
     void DrawIndicator(const MasterVolume& volume);
     void Text(int x, int y, int size, const char* text, std::uint32_t rgb);
+    // `text` centred between x and x + width.
+    void Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb);
 
     PixelBuffer dimmed_;
     PixelBuffer shown_;

@@ -44,6 +44,11 @@ EM_JS(void, doromoka_pass_state, (const char* json), {
 EM_JS(void, doromoka_scripted_run_shown, (int pass), {
     Module.doromoka.scriptedRunShown(pass);
 });
+EM_JS(void, doromoka_round_ended, (int yen, int good, int pass, unsigned seed, const char* keys), {
+    if (Module.doromoka.roundEnded) {
+        Module.doromoka.roundEnded(yen, good !== 0, pass, seed >>> 0, UTF8ToString(keys));
+    }
+});
 EM_JS(double, doromoka_now, (), {
     return performance.now();
 });
@@ -92,6 +97,9 @@ void PassState(const char* json) {
 }
 void ScriptedRunShown(int pass) {
     doromoka_scripted_run_shown(pass);
+}
+void RoundEnded(int yen, bool good, int pass, std::uint32_t seed, const char* keys) {
+    doromoka_round_ended(yen, good ? 1 : 0, pass, seed, keys);
 }
 double Now() {
     return doromoka_now();

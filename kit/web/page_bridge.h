@@ -37,6 +37,10 @@ void PassDone(int pass, const char* scene);
 void PassState(const char* json);
 // The picture of `pass` of a scripted run is on the canvas.
 void ScriptedRunShown(int pass);
+// The player's round has ended at `pass` with `yen` taken (`good`: the good
+// ending); `keys` is the key script of the session from its start, whose
+// seed is `seed`. The page keeps its best runs (kit/web/page/kept_runs.js).
+void RoundEnded(int yen, bool good, int pass, std::uint32_t seed, const char* keys);
 // Milliseconds on the page's clock.
 double Now();
 // The program cannot start (a bad seed, pass or key script): the page shows

@@ -1,0 +1,202 @@
+#include "app/kept_runs_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "app/sim/bounded_read.h"
+#include "kit/file_replacement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ten lines of a few dozen bytes; anything much larger is no table.
+constexpr std::size_t kMaxTableBytes = 16 * 1024;
+constexpr const char* kTableName = "table.tsv";
+
+bool Absolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+// Writes `text` as the whole of `path`, atomically.
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+    kit::FileReplacement file;
+    if (!file.Begin(path.c_str(), &error)) {
+        return false;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size()) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return file.Commit(&error);
+}
+
+// Holds an exclusive lock on the folder's lock file while it lives; no lock
+// (and no wait) when the file cannot be made.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& folder) {
+        fd_ = open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ >= 0) {
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// Renames a table that is not one out of the way: NAME.corrupt, else
+// NAME.corrupt-2, ... Returns the new name, or "" when it could not.
+std::string SetAside(const std::string& path) {
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = path + ".corrupt" + (n == 1 ? "" : "-" + std::to_string(n));
+        struct stat info {};
+        if (lstat(aside.c_str(), &info) == 0) {
+            continue;
+        }
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            return aside;
+        }
+        return "";
+    }
+    return "";
+}
+
+// "run-20261216-064012.keys" from the date, with "-2", "-3", ... when a
+// file of that name exists.
+std::string NewRecordingName(const std::string& folder, const std::string& date) {
+    std::string stamp;
+    for (char c : date) {
+        if (c >= '0' && c <= '9') {
+            stamp += c;
+        }
+        if (stamp.size() == 8 && c == ' ') {
+            stamp += '-';
+        }
+    }
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string name = "run-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".keys";
+        struct stat info {};
+        if (lstat((folder + "/" + name).c_str(), &info) != 0 && errno == ENOENT) {
+            return name;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string KeptRunsFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (Absolute(data)) {
+        return (fs::path(data) / "doromoka" / "runs").string();
+    }
+    const char* home = std::getenv("HOME");
+    if (Absolute(home)) {
+        return (fs::path(home) / ".local" / "share" / "doromoka" / "runs").string();
+    }
+    return "";
+}
+
+std::string LocalDateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string KeptRunsStore::TablePath() const {
+    return folder_ + "/" + kTableName;
+}
+
+std::string KeptRunsStore::PathOf(const KeptRun& run) const {
+    return folder_ + "/" + run.recording;
+}
+
+std::vector<KeptRun> KeptRunsStore::Load() const {
+    std::vector<KeptRun> runs;
+    const std::string path = TablePath();
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return runs;  // none yet
+    }
+    std::string text;
+    std::string problem;
+    if (S_ISREG(info.st_mode) && access(path.c_str(), R_OK) != 0) {
+        // Not the game's to move: read as empty.
+        std::fprintf(stderr, "doromoka: cannot read the table of kept runs %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return runs;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else if (!ReadAtMost(path, kMaxTableBytes, text, problem)) {
+        // too large, or gone unreadable: set aside below
+    } else if (ParseKeptRuns(text, runs, problem)) {
+        return runs;
+    }
+    runs.clear();
+    const std::string aside = SetAside(path);
+    std::fprintf(stderr, "doromoka: the table of kept runs %s is unusable (%s); %s\n", path.c_str(),
+                 problem.c_str(),
+                 aside.empty() ? "it is left as it is" : ("set aside as " + aside).c_str());
+    return runs;
+}
+
+int KeptRunsStore::Keep(KeptRun run, const std::string& script, std::vector<KeptRun>& table) const {
+    std::error_code code;
+    fs::create_directories(folder_, code);
+    if (code) {
+        std::fprintf(stderr, "doromoka: cannot keep the run in %s: %s\n", folder_.c_str(),
+                     code.message().c_str());
+        table = Load();
+        return 0;
+    }
+    const FolderLock lock(folder_);
+    table = Load();
+    const int rank = RankAmong(table, run);
+    if (rank == 0) {
+        return 0;
+    }
+    run.recording = NewRecordingName(folder_, run.date);
+    std::string error;
+    if (run.recording.empty() || !WriteWhole(PathOf(run), script, error)) {
+        std::fprintf(stderr, "doromoka: cannot keep the run's recording in %s: %s\n",
+                     folder_.c_str(), run.recording.empty() ? "no free name" : error.c_str());
+        return 0;
+    }
+    std::vector<KeptRun> updated = table;
+    const std::vector<KeptRun> dropped = InsertKeptRun(updated, run);
+    if (!WriteWhole(TablePath(), FormatKeptRuns(updated), error)) {
+        std::fprintf(stderr, "doromoka: cannot write the table of kept runs %s: %s\n",
+                     TablePath().c_str(), error.c_str());
+        unlink(PathOf(run).c_str());
+        return 0;
+    }
+    table = updated;
+    for (const KeptRun& gone : dropped) {
+        unlink(PathOf(gone).c_str());
+    }
+    return rank;
+}

@@ -1,0 +1,105 @@
+#include "app/run_keeper.h"
+
+#include <cstdio>
+
+#include "app/tr.h"
+#include "game/money_taken.h"
+#include "scene/scene_mgr.h"
+
+std::string YenText(int yen) {
+    char text[64];
+    // TRANSLATORS: an amount of yen; %s: the number with thousands separators.
+    std::snprintf(text, sizeof text, Tr("%s円"), GroupThousands(yen).c_str());
+    return text;
+}
+
+const char* EndingText(bool good) {
+    return good ? Tr("グッドエンド") : Tr("バッドエンド");
+}
+
+RunKeeper::RunKeeper(const std::string& folder, std::uint32_t seed, bool replaying)
+    : recording_(seed), replaying_(replaying) {
+    if (!folder.empty()) {
+        store_.emplace(folder);
+        table_ = store_->Load();
+    }
+    ShowTable();
+}
+
+void RunKeeper::AfterPass(const SceneMgr& scenes) {
+    const SceneId now = scenes.CurrentId();
+    switch (rounds_.After(now)) {
+        case RoundEndWatch::Change::kRoundStarted:
+            roundIsPlayers_ = !replaying_;
+            break;
+        case RoundEndWatch::Change::kRoundEnded:
+            if (roundIsPlayers_) {
+                RoundEnded(now == SceneId::Result);
+            }
+            break;
+        case RoundEndWatch::Change::kNone:
+            break;
+    }
+    if (now != SceneId::Game) {
+        recording_.MakeRoom();  // between rounds: the next one records without allocating
+    }
+    board_.atTitle = now == SceneId::Start;
+}
+
+void RunKeeper::RoundEnded(bool good) {
+    FinishedRound round;
+    round.yen = moneyTaken;
+    round.good = good;
+    round.date = LocalDateNow();
+    if (recording_.Whole()) {
+        round.script = recording_.Script();
+    } else if (!tooLongSaid_) {
+        tooLongSaid_ = true;
+        std::fprintf(stderr, "doromoka: this session is too long to keep its runs\n");
+    }
+    if (store_ && !round.script.empty()) {
+        const KeptRun run{.yen = round.yen,
+                          .good = good,
+                          .date = round.date,
+                          .version = DOROMOKA_VERSION,
+                          .recording = ""};
+        const int rank = store_->Keep(run, round.script, table_);
+        if (rank > 0) {
+            char notice[128];
+            if (rank == 1) {
+                std::snprintf(notice, sizeof notice, "%s", Tr("新記録！"));
+            } else {
+                // TRANSLATORS: shown when a round's take enters the table of
+                // the ten best; %d: its rank.
+                std::snprintf(notice, sizeof notice, Tr("記録の%d位に入った！"), rank);
+            }
+            board_.notice = notice;
+            ++board_.noticeSerial;
+        }
+        ShowTable();
+    }
+    last_ = std::move(round);
+}
+
+void RunKeeper::ShowTable() {
+    board_.rows.clear();
+    for (const KeptRun& run : table_) {
+        board_.rows.push_back({YenText(run.yen), EndingText(run.good), run.date});
+    }
+    board_.best.clear();
+    if (!table_.empty()) {
+        char best[128];
+        // TRANSLATORS: the pause screen's line on the best take kept; %s: the
+        // yen ("213,400 yen"), then the ending.
+        std::snprintf(best, sizeof best, Tr("最高記録　%s（%s）"), YenText(table_[0].yen).c_str(),
+                      EndingText(table_[0].good));
+        board_.best = best;
+    }
+}
+
+std::string RunKeeper::RecordingOf(int rank) const {
+    if (!store_ || rank < 1 || rank > static_cast<int>(table_.size())) {
+        return "";
+    }
+    return store_->PathOf(table_[static_cast<std::size_t>(rank - 1)]);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kept_runs.h"
+#include "app/kept_runs_store.h"
+#include "app/round_end.h"
+#include "app/session_recording.h"
+#include "kit/sdl/score_board.h"
+
+class SceneMgr;
+
+// A round played in the window to its end (the switch to an ending).
+struct FinishedRound {
+    int yen = 0;
+    bool good = false;  // the good ending
+    std::string date;   // local, as the table of kept runs writes it
+    // The key script that replays the session from its start up to the
+    // round's end; empty when the session was too long to hold.
+    std::string script;
+};
+
+// Records the session in memory and keeps each round the player plays to
+// its end when it ranks among the ten best (a replay's rounds are not the
+// player's), and shows the kept runs in the window (kit::ScoreBoard).
+class RunKeeper {
+  public:
+    // `folder`: where runs are kept; "" keeps and reads nothing. `seed`: the
+    // session's. `replaying`: the session starts by watching a replay.
+    RunKeeper(const std::string& folder, std::uint32_t seed, bool replaying);
+
+    kit::ScoreBoard& Board() { return board_; }
+
+    // The 256 key bytes each pass has read.
+    void AfterKeys(const char* keys) { recording_.Record(keys); }
+    // The player took over at the end of a replay: the rounds from now on
+    // are the player's.
+    void PlayerTookOver() { replaying_ = false; }
+    // A pass has run.
+    void AfterPass(const SceneMgr& scenes);
+
+    // The last round played to its end in this session, for whoever sends
+    // runs on; empty while none.
+    const std::optional<FinishedRound>& LastRound() const { return last_; }
+    // The recording of the run kept at `rank` (1, 2, ...), or "".
+    std::string RecordingOf(int rank) const;
+
+  private:
+    void RoundEnded(bool good);
+    void ShowTable();
+
+    std::optional<KeptRunsStore> store_;
+    std::vector<KeptRun> table_;
+    SessionRecording recording_;
+    kit::ScoreBoard board_;
+    RoundEndWatch rounds_;
+    bool replaying_;
+    bool roundIsPlayers_ = false;
+    bool tooLongSaid_ = false;
+    std::optional<FinishedRound> last_;
+};
+
+// The words of a kept run, in the player's language.
+std::string YenText(int yen);       // "213,400円"
+const char* EndingText(bool good);  // "グッドエンド"

@@ -1,0 +1,174 @@
+// The page's kept runs: the ten best rounds played on this page, kept in the
+// browser's storage with the recordings that made them, shown in a table
+// beside the canvas with a button to watch each (the page's real-time
+// scripted play), and a notice when a round enters the table. Storage that
+// is full, disabled or corrupt costs one console line and nothing else.
+// Loaded after doromoka.js: the program tells it of each round the player
+// ends through Module.doromoka.roundEnded (kit/web/page_bridge.cpp).
+'use strict';
+
+(function () {
+  const STORAGE_KEY = 'doromoka.keptRuns';
+  const COUNT = 10;
+  const NOTICE_MS = 5000;
+  const page = window.doromoka;
+  if (!page) {
+    return;
+  }
+  const query = new URLSearchParams(location.search);
+  const english = (query.get('lang') || navigator.language || '').toLowerCase().startsWith('en');
+  const TEXTS = english ? {
+    heading: 'Best runs', yen: (n) => `${n} yen`, good: 'good', bad: 'bad', watch: 'Watch',
+    none: 'No runs kept yet', best: 'New best!', rank: (r) => `Into the best runs at rank ${r}!`,
+  } : {
+    heading: '記録', yen: (n) => `${n}円`, good: 'グッド', bad: 'バッド', watch: '見る',
+    none: 'まだ記録はありません', best: '新記録！', rank: (r) => `記録の${r}位に入った！`,
+  };
+
+  // One line in the console for the page's whole life, whatever goes wrong.
+  let warned = false;
+  const warn = (line) => {
+    if (!warned) {
+      warned = true;
+      console.warn('doromoka: ' + line);
+    }
+  };
+
+  const isRun = (run) => run !== null && typeof run === 'object' && Number.isInteger(run.yen) &&
+      typeof run.good === 'boolean' && typeof run.date === 'string' && Number.isInteger(run.pass) &&
+      run.pass > 0 && Number.isInteger(run.seed) && run.seed >= 0 && run.seed <= 0xFFFFFFFF &&
+      typeof run.keys === 'string';
+
+  // The kept runs, best first; none when storage cannot be read or holds
+  // something else (kept aside under another key where it can be).
+  function load() {
+    let text = null;
+    try {
+      text = localStorage.getItem(STORAGE_KEY);
+    } catch (error) {
+      warn(`the best runs cannot be kept here (${error.message})`);
+      return [];
+    }
+    if (text === null) {
+      return [];
+    }
+    try {
+      const runs = JSON.parse(text);
+      if (Array.isArray(runs) && runs.length <= COUNT && runs.every(isRun)) {
+        return runs;
+      }
+    } catch {
+      // set aside below
+    }
+    warn('the kept runs in this browser were unreadable; they are set aside');
+    try {
+      localStorage.setItem(STORAGE_KEY + '.corrupt', text);
+      localStorage.removeItem(STORAGE_KEY);
+    } catch {
+      // said once already
+    }
+    return [];
+  }
+
+  function save(runs) {
+    try {
+      localStorage.setItem(STORAGE_KEY, JSON.stringify(runs));
+      return true;
+    } catch (error) {
+      warn(`the best runs cannot be kept here (${error.message})`);
+      return false;
+    }
+  }
+
+  // --- the table and the notice, beside the canvas ---
+  const style = document.createElement('style');
+  style.textContent = `
+    #kept-runs { position: fixed; left: 8px; top: 8px; max-width: 340px; padding: 6px 8px;
+                 color: #fff; font: 13px sans-serif; background: rgba(20, 20, 20, 0.75);
+                 border: 1px solid #555; border-radius: 4px; }
+    #kept-runs h2 { margin: 0 0 4px; font-size: 14px; }
+    #kept-runs td { padding: 1px 6px 1px 0; white-space: nowrap; }
+    #kept-runs td.yen { text-align: right; }
+    #kept-runs button { font-size: 12px; cursor: pointer; }
+    #kept-notice { position: fixed; left: 50%; bottom: 12%; transform: translateX(-50%);
+                   padding: 8px 16px; color: #ffe080; font: bold 24px sans-serif;
+                   background: rgba(0, 0, 0, 0.75); border-radius: 6px; pointer-events: none; }`;
+  document.head.appendChild(style);
+  const panel = document.createElement('aside');
+  panel.id = 'kept-runs';
+  const heading = document.createElement('h2');
+  heading.textContent = TEXTS.heading;
+  const table = document.createElement('table');
+  panel.append(heading, table);
+  const notice = document.createElement('div');
+  notice.id = 'kept-notice';
+  notice.hidden = true;
+  document.body.append(panel, notice);
+
+  // The address of a run's real-time scripted play.
+  function watchAddress(run) {
+    const watch = new URLSearchParams({keys: run.keys, pass: String(run.pass), seed: String(run.seed),
+                                       realtime: '1'});
+    if (query.has('lang')) {
+      watch.set('lang', query.get('lang'));
+    }
+    return '?' + watch.toString();
+  }
+
+  function show(runs) {
+    table.replaceChildren();
+    if (runs.length === 0) {
+      const row = table.insertRow();
+      row.insertCell().textContent = TEXTS.none;
+    }
+    runs.forEach((run, i) => {
+      const row = table.insertRow();
+      row.insertCell().textContent = String(i + 1);
+      const yen = row.insertCell();
+      yen.className = 'yen';
+      yen.textContent = TEXTS.yen(run.yen.toLocaleString('en-US'));
+      row.insertCell().textContent = run.good ? TEXTS.good : TEXTS.bad;
+      row.insertCell().textContent = new Date(run.date).toLocaleString(english ? 'en-GB' : 'ja-JP');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = TEXTS.watch;
+      button.addEventListener('click', () => {
+        location.href = watchAddress(run);
+      });
+      row.insertCell().append(button);
+    });
+    page.keptRuns = runs;
+  }
+
+  let noticeTimer = null;
+  function announce(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      notice.hidden = true;
+    }, NOTICE_MS);
+  }
+
+  // A round the player played to its end: kept when it ranks among the ten
+  // (more yen first; a tie goes to the run kept first).
+  page.roundEnded = (yen, good, pass, seed, keys) => {
+    const runs = load();
+    let rank = runs.findIndex((run) => run.yen < yen);
+    if (rank < 0) {
+      rank = runs.length;
+    }
+    page.lastRank = rank < COUNT ? rank + 1 : 0;
+    if (rank >= COUNT) {
+      return;
+    }
+    runs.splice(rank, 0, {yen, good, date: new Date().toISOString(), pass, seed, keys});
+    runs.length = Math.min(runs.length, COUNT);
+    if (save(runs)) {
+      show(runs);
+      announce(rank === 0 ? TEXTS.best : TEXTS.rank(rank + 1));
+    }
+  };
+
+  show(load());
+})();
