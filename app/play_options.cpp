@@ -28,6 +28,9 @@ constexpr const char* kHelp =
        "      --lang 言語        表示する言語 (ja か en)。指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
        "      --no-settings      設定ファイルを読みも書きもしない\n"
+       "      --data フォルダ    画像と音をフォルダ/File/ から読む。指定しなければ\n"
+       "                         環境変数 DOROMOKA_DATA、なければインストールされた\n"
+       "                         データ (カレントフォルダは探さない)\n"
        "      --scale N          ウィンドウを 640x480 の N 倍で開く (1 から 16)。\n"
        "                         指定しなければ画面に収まる最大の倍率\n"
        "      --fullscreen       フルスクリーンで始める\n"
@@ -80,6 +83,7 @@ enum LongOnly {
     kTrace,
     kLanguage,
     kNoSettings,
+    kData,
     kScale,
     kFullscreen,
     kPixelPerfect,
@@ -94,6 +98,7 @@ constexpr option kOptions[] = {
     {"trace", required_argument, nullptr, kTrace},
     {"lang", required_argument, nullptr, kLanguage},
     {"no-settings", no_argument, nullptr, kNoSettings},
+    {"data", required_argument, nullptr, kData},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
@@ -166,6 +171,13 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kNoSettings:
                 options.noSettings = true;
+                break;
+            case kData:
+                if (*optarg == '\0') {
+                    error = "--data needs a folder";
+                    return false;
+                }
+                options.dataPath = optarg;
                 break;
             case kScale:
                 if (!ParseScale(optarg, options.scale)) {

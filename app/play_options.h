@@ -5,7 +5,7 @@
 
 // The game's command line:
 //   doromoka [--record FILE [--force] | --replay FILE] [--trace FILE] [--lang LANG]
-//            [--no-settings] [--scale N] [--fullscreen] [--pixel-perfect]
+//            [--no-settings] [--data DIR] [--scale N] [--fullscreen] [--pixel-perfect]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kHelp, kVersion };
@@ -16,6 +16,7 @@ struct PlayOptions {
     std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
     bool noSettings = false;              // neither read nor write the settings file
+    std::string dataPath;                 // empty: the data folder is found by location
     // The window is `scale` times 640 x 480; 0: the largest that fits.
     int scale = 0;
     bool fullscreen = false;

@@ -112,7 +112,9 @@ int RunPlaySession(const PlayOptions& options, const std::string& language) {
     inUse.pixelPerfect = inUse.pixelPerfect || options.pixelPerfect;
     SettingsKeeper keeper(settingsPath, stored, inUse);
 
-    FindDataFolder();
+    if (!FindDataFolder(options.dataPath, error)) {
+        return Refuse(error);
+    }
     kit::SdlOptions kitOptions;
     kitOptions.playerControls = true;
     kitOptions.language = language.c_str();

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (!ParseSimOptions(argc, argv, options, error)) {
         return Fail(error +
                     " (usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] "
-                    "[--trace FILE] [--shot PASS:FILE.png]...; see --help)");
+                    "[--trace FILE] [--shot PASS:FILE.png]... [--data DIR]; see --help)");
     }
     if (options.action == SimOptions::Action::kHelp) {
         std::fputs(SimHelp().c_str(), stdout);
@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
         traceOut = traceFile.get();
     }
 
-    FindDataFolder();
+    if (!FindDataFolder(options.dataPath, error)) {
+        return Fail(error);
+    }
     kit::SeedRandom(seed);
     std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys);
     kit::UseBackend(backend.get());

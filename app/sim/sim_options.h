@@ -6,6 +6,7 @@
 
 // The headless runner's command line:
 //   doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE] [--shot PASS:FILE.png]...
+//                [--data DIR]
 //   doromoka-sim --help | --version
 struct SimOptions {
     enum class Action { kRun, kHelp, kVersion };
@@ -21,6 +22,7 @@ struct SimOptions {
     std::string keysPath;    // empty: no key is ever down; "-": standard input
     std::string tracePath;   // empty: no trace; "-": standard output
     std::vector<Shot> shots;
+    std::string dataPath;  // empty: the data folder is found as the game finds it
 };
 
 // Parses argv. On failure returns false with a one-line message in `error`.
