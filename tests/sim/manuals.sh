@@ -25,5 +25,5 @@ check() {
     done
 }
 check "$2" "$source_dir/data/man/doromoka.6"
-check "$3" "$source_dir/data/man/doromoka-sim.6"
+check "$3" "$source_dir/data/man/doromoka-sim.1"
 exit $failures
