@@ -68,6 +68,7 @@ CASES
 while IFS='|' read -r name data options words; do
     [ -n "$name" ] || continue
     options=${options//WORK/$work}
+    words=${words//WORK/$work}
     environment=(env -u DOROMOKA_DATA)
     [ "$data" = - ] || environment=(env "DOROMOKA_DATA=${data//WORK/$work}")
     rm -f "$work/trace"
