@@ -31,11 +31,7 @@ bool HoldsData(const fs::path& folder) {
     return true;
 }
 
-bool HasFileFolder(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_directory(folder / "File", error);
-}
-
+#ifdef DOROMOKA_BUILD_TREE
 // Whether `inner` lies in `outer` (both made canonical).
 bool IsWithin(const fs::path& inner, const fs::path& outer) {
     std::error_code error;
@@ -46,6 +42,12 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
     }
     const auto [end, unused] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
     return end == b.end();
+}
+#endif
+
+bool HasFileFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder / "File", error);
 }
 
 // The folders that go with the program's location, most likely first.

@@ -18,8 +18,10 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-copy=$out/src/doromoka-$version
-rm -rf "$out/src"
+rm -f "$out"/*.deb "$out"/*.ddeb "$out"/*.changes "$out"/*.buildinfo "$out"/*.dsc "$out"/*.tar.*
+# dpkg-buildpackage leaves what it builds beside the tree it builds in.
+copy=$out/doromoka-$version
+rm -rf "$copy"
 mkdir -p "$copy"
 # The files git knows (changed or not) and the new ones it does not ignore;
 # without git, everything but the build trees and the browser tests' modules.
@@ -34,5 +36,5 @@ fi
 
 (cd "$copy" && DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
     dpkg-buildpackage -us -uc $what --no-sign)
-rm -rf "$out/src"
+rm -rf "$copy"
 ls "$out"/*.deb

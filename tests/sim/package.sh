@@ -15,7 +15,7 @@ work=$2
 jobs=${3:-$(nproc)}
 rm -rf "$work"
 mkdir -p "$work"
-trap 'rm -rf "$work"/first/src "$work"/second "$work"/root "$work"/empty' EXIT
+trap 'rm -rf "$work"/second "$work"/root "$work"/empty' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 build() {
