@@ -28,9 +28,13 @@ game_deb=$(ls doromoka_*.deb)
 tools_deb=$(ls doromoka-tools_*.deb)
 [ -f doromoka_*.dsc ] || fail "no source package"
 
-# lintian on the .changes checks the source and every binary package.
+# lintian on the .changes checks the source and every binary package. The
+# placeholder maintainer address is overridden in the source and the two
+# packages (debian/*lintian-overrides say why); the debug symbol packages
+# and the .changes file take no overrides, so it is let through there alone.
+placeholder='^E: doromoka(-tools-dbgsym|-dbgsym| changes): bogus-mail-host (Maintainer|Changed-By) doromoka@localhost$'
 findings=$(lintian --pedantic --info --display-experimental --fail-on none ./*.changes 2>&1 |
-           grep -E '^[EWIPX]:' || true)
+           grep -E '^[EWIPX]:' | grep -vE "$placeholder" || true)
 [ -z "$findings" ] || { echo "lintian:"; echo "$findings"; exit 1; }
 
 depends=$(dpkg-deb -f "$game_deb" Depends)
@@ -56,7 +60,7 @@ contains "$game_deb" ./usr/games/doromoka ./usr/share/games/doromoka/File/Graph/
     ./usr/share/doc/doromoka/copyright ./usr/share/doc/doromoka/changelog.gz \
     ./usr/share/locale/en/LC_MESSAGES/doromoka.mo
 contains "$tools_deb" ./usr/bin/doromoka-sim ./usr/share/man/man1/doromoka-sim.1.gz \
-    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md
+    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-sim'; then fail "doromoka holds the runner"; fi
 
 mkdir "$work/root"
