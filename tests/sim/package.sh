@@ -96,6 +96,12 @@ build second
 for package in "$work"/first/*.deb "$work"/first/*.ddeb; do
     [ -e "$package" ] || continue
     name=$(basename "$package")
-    cmp -s "$package" "$work/second/$name" || fail "$name differs between two builds"
+    if ! cmp -s "$package" "$work/second/$name"; then
+        # Which files differ, as a lead.
+        mkdir -p "$work/second/a" "$work/second/b"
+        dpkg-deb -R "$package" "$work/second/a" && dpkg-deb -R "$work/second/$name" "$work/second/b" &&
+            diff -rq "$work/second/a" "$work/second/b" | head -n 20
+        fail "$name differs between two builds"
+    fi
 done
 echo "ok: $game_deb and $tools_deb pass lintian --pedantic, are hardened and reproducible"
