@@ -5,7 +5,8 @@
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/, and the
 #                web page's glyphs (data/web/glyphs-LANG.pack)
-#   make package build a Debian package (build/package/doromoka_*.deb)
+#   make package build the Debian packages from debian/ with dpkg-buildpackage
+#                (build/package/doromoka_*.deb and doromoka-tools_*.deb)
 #   make web     build the game for a web browser into build/web/
 #   make web-serve  serve build/web/ (compressed) on 127.0.0.1 through doromoka-board
 #                (a score board with its database in build/board.sqlite)
@@ -29,9 +30,11 @@ export NODE_PATH := /usr/share/nodejs
 play: release
 	$(RELEASE)/doromoka
 
+# Only what playing needs: the game and its runner, no tests, no asset
+# generator.
 release:
 	@./scripts/deps.sh
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_ASSETGEN=OFF >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
 
 debug:
@@ -43,7 +46,7 @@ test: debug web
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
 
 bench:
-	@./scripts/deps.sh
+	@./scripts/deps.sh --dev
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
 	cmake --build build/bench -j $(JOBS)
 	./scripts/run-benchmarks.sh build/bench
@@ -62,17 +65,18 @@ fuzz:
 	./scripts/run-fuzzer.sh build/fuzz
 
 assets:
-	@./scripts/deps.sh
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF >/dev/null
+	@./scripts/deps.sh --dev
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_ASSETGEN=ON >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target assetgen bake_glyphs
 	$(RELEASE)/tools/assetgen/assetgen File
 	./scripts/bake-glyphs.sh $(RELEASE)/tools/bake_glyphs/bake_glyphs
 
-# The package is built apart from the release tree: with Debian's hardening
-# flags, and laid out as Debian's games are (/usr/games, /usr/share/games).
+# The packages are built from debian/ by dpkg-buildpackage in a clean copy
+# of the tree: with Debian's hardening flags, the game laid out as Debian's
+# games are (/usr/games, /usr/share/games), the runner in /usr/bin.
 package:
-	@./scripts/deps.sh
-	DEB_BUILD_MAINT_OPTIONS=hardening=+all ./scripts/package.sh $(PACKAGE) $(JOBS)
+	@./scripts/deps.sh --package
+	./scripts/package.sh $(PACKAGE) $(JOBS)
 
 # The game for a web browser: build/web/ holds index.html, doromoka.js and
 # .wasm, and the packs (File/ and the font) with their index files.json,
@@ -95,4 +99,5 @@ stress-start: release
 	./scripts/stress-window-start.sh $(RELEASE)/doromoka 200
 
 format:
+	@./scripts/deps.sh --dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

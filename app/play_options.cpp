@@ -36,6 +36,9 @@ constexpr const char* kHelp =
        "                         指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
        "      --no-settings      設定ファイルと記録を読みも書きもしない\n"
+       "      --data フォルダ    画像と音をフォルダ/File/ から読む。指定しなければ\n"
+       "                         環境変数 DOROMOKA_DATA、なければインストールされた\n"
+       "                         データ (カレントフォルダは探さない)\n"
        "      --scale N          ウィンドウを 640x480 の N 倍で開く (1 から 16)。\n"
        "                         指定しなければ、または画面に収まらなければ、\n"
        "                         収まる最大の倍率\n"
@@ -96,6 +99,7 @@ enum LongOnly {
     kTrace,
     kLanguage,
     kNoSettings,
+    kData,
     kScale,
     kFullscreen,
     kPixelPerfect,
@@ -111,6 +115,7 @@ constexpr option kOptions[] = {
     {"trace", required_argument, nullptr, kTrace},
     {"lang", required_argument, nullptr, kLanguage},
     {"no-settings", no_argument, nullptr, kNoSettings},
+    {"data", required_argument, nullptr, kData},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
@@ -184,6 +189,13 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kNoSettings:
                 options.noSettings = true;
+                break;
+            case kData:
+                if (*optarg == '\0') {
+                    error = "--data needs a folder";
+                    return false;
+                }
+                options.dataPath = optarg;
                 break;
             case kScale:
                 if (!ParseScale(optarg, options.scale)) {

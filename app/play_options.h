@@ -5,7 +5,7 @@
 
 // The game's command line:
 //   doromoka [--record FILE | --replay FILE] [--trace FILE] [--force] [--lang LANG]
-//            [--no-settings] [--scale N] [--fullscreen] [--pixel-perfect]
+//            [--no-settings] [--data DIR] [--scale N] [--fullscreen] [--pixel-perfect]
 //   doromoka --scores [--no-settings] [--lang LANG]
 //   doromoka -h | --help | --version
 struct PlayOptions {
@@ -17,6 +17,7 @@ struct PlayOptions {
     std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
     bool noSettings = false;              // neither read nor write the settings and the kept runs
+    std::string dataPath;                 // empty: the data folder is found by location
     // The window is `scale` times 640 x 480; 0: the largest that fits.
     int scale = 0;
     bool fullscreen = false;

@@ -214,7 +214,9 @@ int RunWindow(const PlayOptions& options, const std::string& language, std::stri
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
 
-    FindDataFolder();
+    if (!FindDataFolder(options.dataPath, error)) {
+        return Refuse(error);
+    }
     kit::SdlOptions kitOptions;
     kitOptions.playerControls = true;
     kitOptions.language = language.c_str();

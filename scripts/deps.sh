@@ -2,37 +2,52 @@
 # Makes sure the Debian packages the build, the game and the tests need are
 # present. As root it installs what is missing; otherwise it prints the one
 # apt-get command to run and fails.
-#   deps.sh          the desktop build
-#   deps.sh --web    and the web build (Emscripten, stb, the font subsetter)
-#   deps.sh --test   and everything the tests use, the browser tests' npm
-#                    packages (tests/web/package-lock.json) among them
+#   deps.sh            building and playing the game (make play), nothing more
+#   deps.sh --dev      and the asset generator, the benchmarks, clang-format
+#   deps.sh --web      and the web build (Emscripten, stb, the font subsetter)
+#   deps.sh --package  and Debian's packaging tools (make package)
+#   deps.sh --test     everything above and everything the tests use, the
+#                      browser tests' npm packages (tests/web/package-lock.json)
+#                      among them
 set -euo pipefail
 
+# What the game's build needs (debian/control's Build-Depends say the same)
+# and the fonts it draws its texts with.
 packages=(
-    build-essential cmake pkg-config clang-format
+    build-essential cmake pkgconf gettext
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libasound2-dev libx11-dev
-    libharfbuzz-dev gettext
-    fonts-kouzan-mouhitsu fonts-ipafont-gothic fonts-kaushanscript
-    libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev libpng-dev libfreetype-dev
-    libxtst-dev
-    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev
+    libharfbuzz-dev libpng-dev
+    fonts-kouzan-mouhitsu fonts-kaushanscript
 )
-web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs)
-if [ "${1:-}" = "--web" ]; then
-    packages+=("${web_packages[@]}")
-fi
-if [ "${1:-}" = "--test" ]; then
-    # The end-to-end tests drive the real window on a virtual display, with a
-    # window manager (openbox) for fullscreen; the browser tests drive the web
-    # build in Debian's headless chromium; the font fault test offers the
-    # game a Latin font alone; time: the runner tests measure the memory a
-    # refusal takes; lintian, man, desktop-file-validate and appstreamcli
-    # check what a distribution takes; fontTools builds the test fonts that
-    # carry proportional metrics.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev python3 strace
-               fonts-dejavu-core time lintian man-db desktop-file-utils appstream python3-fonttools
-               "${web_packages[@]}" chromium)
-fi
+# The asset generator (LAME, FreeType, the contact sheet's IPAGothic), the
+# tests' and benchmarks' libraries, and the formatter.
+dev_packages=(clang-format libmp3lame-dev libfreetype-dev fonts-ipafont-gothic
+              libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev)
+# The score board server (doromoka-board), which `make web-serve` runs.
+board_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev)
+web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs "${board_packages[@]}")
+package_packages=(debhelper dpkg-dev lintian "${board_packages[@]}")
+case "${1:-}" in
+    "") ;;
+    --dev) packages+=("${dev_packages[@]}" "${board_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    --test)
+        # The end-to-end tests drive the real window on a virtual display,
+        # with a window manager (openbox) for fullscreen; the browser tests
+        # drive the web build in Debian's headless chromium; the font fault
+        # test offers the game a Latin font alone; time: the runner tests
+        # measure the memory a refusal takes; lintian, man,
+        # desktop-file-validate and appstreamcli check what a distribution
+        # takes, and the package tests build with Debian's tools; fontTools
+        # builds the test fonts that carry proportional metrics.
+        packages+=("${dev_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
+                   xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev strace
+                   fonts-dejavu-core time man-db desktop-file-utils appstream python3-fonttools
+                   chromium)
+        ;;
+    *) echo "usage: deps.sh [--dev | --web | --package | --test]" >&2; exit 2 ;;
+esac
 
 # The browser tests' npm packages, exactly as locked, once per change of the lock.
 npm_packages() {

@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     if (!ParseSimOptions(argc, argv, options, error)) {
         return Fail(error +
                     " (usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] "
-                    "[--trace FILE] [--lang LANG] [--shot PASS:FILE.png]...; see --help)");
+                    "[--trace FILE] [--lang LANG] [--shot PASS:FILE.png]... [--data DIR]; "
+                    "see --help)");
     }
     if (options.action == SimOptions::Action::kHelp) {
         std::fputs(SimHelp().c_str(), stdout);
@@ -220,7 +221,9 @@ int main(int argc, char** argv) {
         return Fail("cannot write " + Name(options.tracePath) + ": " + error);
     }
 
-    FindDataFolder();
+    if (!FindDataFolder(options.dataPath, error)) {
+        return Fail(error);
+    }
     kit::SeedRandom(seed);
     std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys, language);
     kit::UseBackend(backend.get());

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kLang, kVersion, kHelp = 'h' };
+enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kLang, kData, kVersion, kHelp = 'h' };
 
 constexpr option kOptions[] = {
     {"frames", required_argument, nullptr, kFrames},
@@ -20,13 +20,19 @@ constexpr option kOptions[] = {
     {"trace", required_argument, nullptr, kTrace},
     {"shot", required_argument, nullptr, kShot},
     {"lang", required_argument, nullptr, kLang},
+    {"data", required_argument, nullptr, kData},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
+// Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
+// "'" + std::string&& once it is inlined at -O2 and above.
 std::string Quoted(std::string_view text) {
-    return "'" + Excerpt(text) + "'";
+    std::string quoted = "'";
+    quoted += Excerpt(text);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string LongName(int id) {
@@ -80,7 +86,8 @@ bool TakeValue(int id, std::string_view value, SimOptions& options, std::string&
     const bool repeated =
         (id == kFrames && options.frames >= 0) || (id == kSeed && options.seedGiven) ||
         (id == kKeys && !options.keysPath.empty()) ||
-        (id == kTrace && !options.tracePath.empty()) || (id == kLang && !options.language.empty());
+        (id == kTrace && !options.tracePath.empty()) || (id == kLang && !options.language.empty()) ||
+        (id == kData && !options.dataPath.empty());
     if (repeated) {
         error = "option '" + LongName(id) + "' is given more than once";
         return false;
@@ -118,6 +125,8 @@ bool TakeValue(int id, std::string_view value, SimOptions& options, std::string&
         options.language = value;
     } else if (id == kKeys) {
         options.keysPath = value;
+    } else if (id == kData) {
+        options.dataPath = value;
     } else {
         options.tracePath = value;
     }
@@ -186,13 +195,16 @@ static_assert(kMaxKeyScriptLineBytes == 512);
 
 std::string SimHelp() {
     return R"(Usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE]
-                    [--lang LANG] [--shot PASS:FILE.png]...
+                    [--lang LANG] [--shot PASS:FILE.png]... [--data DIR]
        doromoka-sim --help | --version
 
 Runs Doromoka as the game does, from start-up through the frame loop and
 its scenes, with no window, no sound device and no real time, driven by a
 key script, so that a game can be replayed exactly, checked and pictured.
-Pictures and sounds are read from File/ as the game reads them.
+Pictures and sounds are read from File/ as the game reads them: from the
+folder --data or DOROMOKA_DATA names, else from the data installed with the
+program (for a build tree, the source tree's); never from the current
+folder unless it is named.
 
 Options:
   --frames N            run N passes of the frame loop after start-up, from
@@ -216,6 +228,8 @@ Options:
                         1000000000) as a PNG file; may be repeated. The
                         file is replaced whole or not at all, and only if it
                         is a regular file (or a symbolic link to one)
+  --data DIR            read the pictures and sounds from DIR/File/ (DIR
+                        must exist; a partial File/ is used as it is)
   -h, --help            show this text and exit
   --version             show the version and exit
 Option names may be shortened while they stay unambiguous, and a value may

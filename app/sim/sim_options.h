@@ -6,7 +6,7 @@
 
 // The headless runner's command line:
 //   doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE] [--lang LANG]
-//                [--shot PASS:FILE.png]...
+//                [--shot PASS:FILE.png]... [--data DIR]
 //   doromoka-sim --help | --version
 struct SimOptions {
     enum class Action { kRun, kHelp, kVersion };
@@ -23,6 +23,7 @@ struct SimOptions {
     std::string tracePath;   // empty: no trace; "-": standard output
     std::string language;    // as a locale name ("en", "en_GB"); empty: Japanese
     std::vector<Shot> shots;
+    std::string dataPath;  // empty: the data folder is found as the game finds it
 };
 
 // Parses argv. On failure returns false with a one-line message in `error`.

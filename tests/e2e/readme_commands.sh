@@ -49,13 +49,13 @@ status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "'$run' ended with status $status after the window closed"
 
-# The README's runner example, on its example key script.
+# The README's runner example, on its example key script, in a folder without
+# File/: the build tree's runner reads the source tree's.
 cd "$work"
 awk '/^A key script has one line/ {found = 1} found && /^```/ {n++; next} n == 1' "$readme" >my.keys
 grep -q '^36 Z$' my.keys || fail "cannot find the README's example key script"
 example=$(grep -E '^build/release/doromoka-sim ' "$readme" | head -n 1)
 [ -n "$example" ] || fail "cannot find the README's doromoka-sim example"
-ln -s "$source_dir/File" File
 ${example/build\/release\//$build/} 2>"$work/said" || fail "the README's example failed: $example"
 [ ! -s "$work/said" ] || fail "the README's example complained"
 [ "$(wc -l <my.trace)" -eq 601 ] || fail "the example's trace has $(wc -l <my.trace) lines, not 601"

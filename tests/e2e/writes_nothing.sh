@@ -28,7 +28,7 @@ sleep 0.05
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" HOME="$work/home" TMPDIR="$work/tmp" XDG_CACHE_HOME= XDG_CONFIG_HOME= XDG_DATA_HOME= \
         strace -f -qq -o "$work/calls" \
         -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,utimensat \
-        "$sim" --frames "$cycle_frames" --keys "$work/keys" 2>"$work/said")
+        "$sim" --data . --frames "$cycle_frames" --keys "$work/keys" 2>"$work/said")
 status=$?
 
 failures=0

@@ -124,7 +124,7 @@ fi
 # The run is watched: one that floods standard error (a million bytes) or
 # gets stuck (its trace does not grow for a minute) is ended.
 cycle_keys >"$work/keys"
-(cd "$work/game" && exec "$sim" --frames "$cycle_frames" --keys "$work/keys" \
+(cd "$work/game" && exec "$sim" --data . --frames "$cycle_frames" --keys "$work/keys" \
     --trace "$work/trace" 2>"$work/said") &
 sim_pid=$!
 ended_by=

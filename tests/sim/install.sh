@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/doromoka bin/doromoka-sim share/doromoka/File/Graph/coin.png share/man/man6/doromoka.6.gz \
-         share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml \
+         share/man/man1/doromoka-sim.1.gz share/applications/doromoka.desktop share/metainfo/doromoka.metainfo.xml \
          share/locale/en/LC_MESSAGES/doromoka.mo; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done

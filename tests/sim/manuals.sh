@@ -25,8 +25,8 @@ check() {
     done
 }
 check "$2" "$source_dir/data/man/doromoka.6"
-check "$3" "$source_dir/data/man/doromoka-sim.6"
+check "$3" "$source_dir/data/man/doromoka-sim.1"
 if [ -n "${4:-}" ]; then
-    check "$4" "$source_dir/data/man/doromoka-board.6"
+    check "$4" "$source_dir/data/man/doromoka-board.1"
 fi
 exit $failures

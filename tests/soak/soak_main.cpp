@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/data_folder.h"
@@ -71,7 +72,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soak [CYCLES >= 2]\n");
         return 2;
     }
-    FindDataFolder();
+    std::string error;
+    if (!FindDataFolder("", error)) {
+        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        return 2;
+    }
     kit::SeedRandom(20240601);
     RandomKeys keys(7);
     std::unique_ptr<kit::Backend> backend =

@@ -313,6 +313,8 @@ TEST(SimOptions, SaysWhatIsWrongInOneShortLine) {
         {{"--frames", "3", "--trace=", "-"}, "option '--trace' needs a value"},
         {{"--frames", "5", "--frames", "6"}, "option '--frames' is given more than once"},
         {{"--keys", "a", "--keys", "b"}, "option '--keys' is given more than once"},
+        {{"--frames", "3", "--data", ""}, "option '--data' needs a value"},
+        {{"--frames", "3", "--data=a", "--data", "b"}, "option '--data' is given more than once"},
         {{"--frames", "5", "extra"}, "unexpected argument 'extra'"},
         {{"--frames", "5", "--", "--seed"}, "unexpected argument '--seed'"},
         {{"--seed", "3"}, "--frames N is required without --keys"},
@@ -337,8 +339,8 @@ TEST(SimOptions, HelpNamesEveryOptionTheKeyScriptAndItsLimits) {
     const std::string help = SimHelp();
     for (const char* word :
          {"--frames N", "--seed S", "--keys FILE", "--trace FILE", "--shot PASS:FILE.png",
-          "-h, --help", "--version", "# seed: S", "Z, UP, DOWN, LEFT, RIGHT", "1000000000",
-          "4294967295", "4194304 bytes", "512 bytes", "Exit status"}) {
+          "--data DIR", "-h, --help", "--version", "# seed: S", "Z, UP, DOWN, LEFT, RIGHT",
+          "1000000000", "4294967295", "4194304 bytes", "512 bytes", "Exit status"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     std::size_t start = 0;
