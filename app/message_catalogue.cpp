@@ -19,7 +19,9 @@ constexpr std::size_t kHeaderBytes = 28;
 // nothing for a conversion this game never uses (positional arguments, %n
 // and anything unknown). A translation must use its message's conversions
 // exactly, flags, width and precision included: "%999999999d" in place of
-// "%d" takes the same value, but would pad it to a gigabyte.
+// "%d" takes the same value, but would pad it to a gigabyte. Only the
+// grouping flag ' is a translation's own to add or leave out: it writes the
+// same number with its digits grouped ("200,000"), a third longer at most.
 std::optional<std::string> FormatArguments(std::string_view format) {
     std::string arguments;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -59,7 +61,12 @@ std::optional<std::string> FormatArguments(std::string_view format) {
         if (std::strchr("diouxXeEfFgGaAcsp", format[i]) == nullptr) {
             return std::nullopt;
         }
-        arguments += std::string(format.substr(start, i + 1 - start)) + ",";
+        for (const char c : format.substr(start, i + 1 - start)) {
+            if (c != '\'') {
+                arguments += c;
+            }
+        }
+        arguments += ",";
     }
     return arguments;
 }

@@ -7,6 +7,7 @@
 #include "app/tr.h"
 #include "kit/kit.h"
 #include "scene/scene_mgr.h"
+#include "story/s_start.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int RunProgram(ProgramHooks* hooks) {
     }
     ConfigureText();
 
+    S_Start::ForgetEarlierEntries();
     SceneMgr scenes;
     scenes.Initialize();  // the title: its music starts before everything else loads
     LoadAssets();

@@ -16,6 +16,12 @@ int previousCharaBack = 0;
 
 }  // namespace
 
+void S_Start::ForgetEarlierEntries() {
+    previousLogo = 0;
+    previousCharaBack = 0;
+    bgmTitle = 0;
+}
+
 void S_Start::Initialize() {
     kit::SetFontSize(64);
     const int previousMusic = bgmTitle;

@@ -11,6 +11,11 @@ class S_Start : public BaseScene {
     void Update() override;
     void Draw() override;
 
+    // Forgets the title's handles from an earlier program in this process
+    // (a verifier or a test runs the program again): a new program's kit
+    // hands out handles of its own, and an old one would release them.
+    static void ForgetEarlierEntries();
+
   private:
     int imgLogo = 0;
     int imgCharaBack = 0;

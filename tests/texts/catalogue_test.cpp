@@ -63,11 +63,15 @@ TEST(MessageCatalogue, LeavesOutTranslationsThatTakeOtherValues) {
         {"%d円", "%-d yen"},
         {"%.2f", "%.9f"},
         {"%d", "%i"},
+        {"金：%d円", "Loot: %'d yen"},
+        {"%'d円", "%d yen"},
+        {"%d円", "%'9d yen"},
     };
     // Conversions must be the message's exactly: flags, width and precision
-    // too ("%999999999d" would pad a number to a gigabyte).
-    const bool kept[] = {true,  false, false, false, false, false, true,  false, false,
-                         false, false, true,  true,  false, false, false, false};
+    // too ("%999999999d" would pad a number to a gigabyte); only the grouping
+    // flag is the translation's to add or leave out.
+    const bool kept[] = {true,  false, false, false, false, false, true,  false, false, false,
+                         false, true,  true,  false, false, false, false, true,  true,  false};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(SameFormatArguments(entries[i].first, entries[i].second), kept[i])
             << entries[i].first << " -> " << entries[i].second;
