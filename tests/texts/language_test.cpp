@@ -73,7 +73,7 @@ TEST(WantedLanguages, TheOptionThenLanguageThenTheFirstLocaleVariableSet) {
         {"JA", {{"LANG", "en_US"}}, {"ja"}},
         {"ja-JP", {}, {"ja_JP", "ja"}},
         {"english", {}, {"english"}},
-        {"sr-RS@latin", {}, {"sr_RS@latin", "sr@latin"}},
+        {"sr-RS@latin", {}, {"sr_RS@latin", "sr@latin", "sr_RS", "sr"}},
     };
     for (const Case& c : cases) {
         const auto lookup = [&](const char* name) -> const char* {
