@@ -74,7 +74,7 @@ while IFS='|' read -r kind picture_says; do
         fi
     done
     (cd "$work/game" && exec timeout 300 /usr/bin/time -f '%e %M' -o "$work/measured" \
-        "$sim" --frames 1 --trace "$work/trace" 2>"$work/said")
+        "$sim" --data . --frames 1 --trace "$work/trace" 2>"$work/said")
     status=$?
     read -r seconds kib <"$work/measured"
     echo "$kind: start-up and a pass in $seconds s, at most $((kib / 1024)) MiB"
