@@ -156,16 +156,20 @@ press s
 sleep 0.3
 press Down
 sleep 0.3
-old_window=$window
 press z
-# The chosen run is watched by the program started afresh: this window
-# closes and the replay's opens (start-up under the sanitizers is slow).
+# The chosen run is watched by the program started afresh in the same
+# process (exec): its command line becomes the replay's, this window closes
+# with its display connection and the replay's opens (start-up under the
+# sanitizers is slow). The new window may get the old one's id: the X server
+# hands a new client the slot the old one left.
+watching_replay() { tr '\0' ' ' <"/proc/$game_pid/cmdline" 2>/dev/null | grep -q -- '--replay'; }
 for _ in $(seq 300); do
-    [ "$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)" != "$old_window" ] && break
+    watching_replay && break
     sleep 0.1
 done
+watching_replay || fail "Z in the table opened no replay"
+sleep 1  # the old window's connection is gone by then
 await_window 90
-[ "$window" != "$old_window" ] || fail "Z in the table opened no replay"
 xdotool windowfocus "$window" 2>/dev/null
 await watched_title title_shows
 # The replay viewer's F labels the picture in its bottom left corner.
