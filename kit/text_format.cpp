@@ -45,10 +45,10 @@ void PutGrouped(Output& out, const char* number) {
     out.Put(digits + count);
 }
 
-// Formats one conversion (`spec`, from '%' to its letter, the ' flag left
+// Formats one conversion (`directive`, from '%' to its letter, the ' flag left
 // out) with its argument taken from args.
-void FormatOne(char* piece, std::size_t size, const char* spec, const char* length, char conversion,
-               std::va_list& args) {
+void FormatOne(char* piece, std::size_t size, const char* directive, const char* length,
+               char conversion, std::va_list& args) {
     const bool l = std::strcmp(length, "l") == 0;
     const bool ll = std::strcmp(length, "ll") == 0 || std::strcmp(length, "j") == 0;
     const bool z = std::strcmp(length, "z") == 0 || std::strcmp(length, "t") == 0;
@@ -56,13 +56,13 @@ void FormatOne(char* piece, std::size_t size, const char* spec, const char* leng
         case 'd':
         case 'i':
             if (ll) {
-                std::snprintf(piece, size, spec, va_arg(args, long long));
+                std::snprintf(piece, size, directive, va_arg(args, long long));
             } else if (l) {
-                std::snprintf(piece, size, spec, va_arg(args, long));
+                std::snprintf(piece, size, directive, va_arg(args, long));
             } else if (z) {
-                std::snprintf(piece, size, spec, va_arg(args, std::ptrdiff_t));
+                std::snprintf(piece, size, directive, va_arg(args, std::ptrdiff_t));
             } else {
-                std::snprintf(piece, size, spec, va_arg(args, int));
+                std::snprintf(piece, size, directive, va_arg(args, int));
             }
             return;
         case 'u':
@@ -70,23 +70,23 @@ void FormatOne(char* piece, std::size_t size, const char* spec, const char* leng
         case 'X':
         case 'o':
             if (ll) {
-                std::snprintf(piece, size, spec, va_arg(args, unsigned long long));
+                std::snprintf(piece, size, directive, va_arg(args, unsigned long long));
             } else if (l) {
-                std::snprintf(piece, size, spec, va_arg(args, unsigned long));
+                std::snprintf(piece, size, directive, va_arg(args, unsigned long));
             } else if (z) {
-                std::snprintf(piece, size, spec, va_arg(args, std::size_t));
+                std::snprintf(piece, size, directive, va_arg(args, std::size_t));
             } else {
-                std::snprintf(piece, size, spec, va_arg(args, unsigned));
+                std::snprintf(piece, size, directive, va_arg(args, unsigned));
             }
             return;
         case 'c':
-            std::snprintf(piece, size, spec, va_arg(args, int));
+            std::snprintf(piece, size, directive, va_arg(args, int));
             return;
         case 's':
-            std::snprintf(piece, size, spec, va_arg(args, const char*));
+            std::snprintf(piece, size, directive, va_arg(args, const char*));
             return;
         case 'p':
-            std::snprintf(piece, size, spec, va_arg(args, void*));
+            std::snprintf(piece, size, directive, va_arg(args, void*));
             return;
         case 'f':
         case 'F':
@@ -97,9 +97,9 @@ void FormatOne(char* piece, std::size_t size, const char* spec, const char* leng
         case 'a':
         case 'A':
             if (std::strcmp(length, "L") == 0) {
-                std::snprintf(piece, size, spec, va_arg(args, long double));
+                std::snprintf(piece, size, directive, va_arg(args, long double));
             } else {
-                std::snprintf(piece, size, spec, va_arg(args, double));
+                std::snprintf(piece, size, directive, va_arg(args, double));
             }
             return;
         case 'n':
@@ -134,13 +134,13 @@ void FormatText(char* out, std::size_t size, const char* format, std::va_list ar
         }
         // %[flags][width][.precision][length]conversion, the ' flag taken
         // out and a '*' replaced by its number.
-        char spec[64] = "%";
+        char directive[64] = "%";
         std::size_t used = 1;
         const auto add = [&](const char* s) {
-            while (*s != '\0' && used + 1 < sizeof spec) {
-                spec[used++] = *s++;
+            while (*s != '\0' && used + 1 < sizeof directive) {
+                directive[used++] = *s++;
             }
-            spec[used] = '\0';
+            directive[used] = '\0';
         };
         const auto addChar = [&](char c) {
             const char one[2] = {c, '\0'};
@@ -185,7 +185,7 @@ void FormatText(char* out, std::size_t size, const char* format, std::va_list ar
         const char conversion = *f++;
         addChar(conversion);
         char piece[1024];
-        FormatOne(piece, sizeof piece, spec, length, conversion, rest);
+        FormatOne(piece, sizeof piece, directive, length, conversion, rest);
         if (grouped && std::strchr("diu", conversion) != nullptr) {
             PutGrouped(text, piece);
         } else {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/data_folder.h"
-#include "app/output_file.h"
 #include "app/language.h"
+#include "app/output_file.h"
 #include "app/program.h"
 #include "app/sim/key_script.h"
 #include "app/sim/script_files.h"

@@ -13,6 +13,7 @@ namespace {
 
 enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kLang, kData, kVersion, kHelp = 'h' };
 
+// clang-format off
 constexpr option kOptions[] = {
     {"frames", required_argument, nullptr, kFrames},
     {"seed", required_argument, nullptr, kSeed},
@@ -25,6 +26,7 @@ constexpr option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+// clang-format on
 
 // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
 // "'" + std::string&& once it is inlined at -O2 and above.
@@ -86,8 +88,8 @@ bool TakeValue(int id, std::string_view value, SimOptions& options, std::string&
     const bool repeated =
         (id == kFrames && options.frames >= 0) || (id == kSeed && options.seedGiven) ||
         (id == kKeys && !options.keysPath.empty()) ||
-        (id == kTrace && !options.tracePath.empty()) || (id == kLang && !options.language.empty()) ||
-        (id == kData && !options.dataPath.empty());
+        (id == kTrace && !options.tracePath.empty()) ||
+        (id == kLang && !options.language.empty()) || (id == kData && !options.dataPath.empty());
     if (repeated) {
         error = "option '" + LongName(id) + "' is given more than once";
         return false;
