@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/sim/excerpt.h"
+#include "kit/file_replacement.h"
 
 namespace {
 
@@ -33,30 +34,6 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new hidden file beside `path` that did not exist before; its
-// descriptor, or -1 with errno set.
-int CreateBeside(const std::string& path, std::string& temporary) {
-    static unsigned counter = 0;
-    const std::string folder = FolderOf(path);
-    // Cut so that the name stays within the file system's limit.
-    const std::string base = BaseOf(path).substr(0, 64);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        const unsigned long long tag = static_cast<unsigned long long>(now) * 2654435761u ^
-                                       static_cast<unsigned long long>(getpid()) << 20 ^ ++counter;
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%012llx", tag & 0xFFFFFFFFFFFFull);
-        temporary = folder + "/." + base + suffix;
-        const int fd =
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -192,7 +169,7 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
     }
     // A file will be created beside: try it now, and remove it again.
     std::string probe;
-    const int fd = CreateBeside(path, probe);
+    const int fd = kit::CreateHiddenFileBeside(path, probe);
     if (fd < 0) {
         error = "cannot create a file in its folder (" + Reason() + ")";
         return false;
@@ -230,7 +207,7 @@ int OutputFile::Open(const char* program, std::string_view head, std::string& er
         return fd;
     }
     std::string temporary;
-    const int fd = CreateBeside(path, temporary);
+    const int fd = kit::CreateHiddenFileBeside(path, temporary);
     if (fd < 0) {
         error = "cannot create a file in its folder (" + Reason() + ")";
         return -1;

@@ -58,9 +58,9 @@ bool FindTarget(const char* path, std::string& target, int& mode, std::string* e
     return true;
 }
 
-// Creates a new hidden file beside `target` that did not exist before;
-// returns its descriptor, or -1 with errno set.
-int CreateBeside(const std::string& target, std::string& temporary) {
+}  // namespace
+
+int CreateHiddenFileBeside(const std::string& target, std::string& temporary) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     // Cut so that the name stays within the file system's limit.
@@ -83,8 +83,6 @@ int CreateBeside(const std::string& target, std::string& temporary) {
     return -1;
 }
 
-}  // namespace
-
 FileReplacement::~FileReplacement() {
     Discard();
 }
@@ -95,7 +93,7 @@ bool FileReplacement::Begin(const char* path, std::string* error) {
     if (!FindTarget(path, target_, mode, error)) {
         return false;
     }
-    const int fd = CreateBeside(target_, temporary_);
+    const int fd = CreateHiddenFileBeside(target_, temporary_);
     if (fd < 0) {
         *error = "cannot create a file in its folder (" + Reason() + ")";
         temporary_.clear();

@@ -41,4 +41,9 @@ class FileReplacement {
 // temporary file, which it removes again. False with the reason in `error`.
 bool CanReplaceFile(const char* path, std::string* error);
 
+// Creates a new hidden file beside `target` (".NAME.RANDOM" in its folder)
+// that did not exist before, never through a link; returns its descriptor
+// and its path in `temporary`, or -1 with errno set.
+int CreateHiddenFileBeside(const std::string& target, std::string& temporary);
+
 }  // namespace kit
