@@ -15,46 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/scratch_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+// A scratch folder of this test's own.
+class TempFolder : public ScratchFolder {
   public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "doromoka-settings-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        path_ = mkdtemp(name.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    fs::path Path() const { return path_; }
-
-  private:
-    fs::path path_;
+    TempFolder() : ScratchFolder("doromoka-settings") {}
 };
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Sets an environment variable for one test, then puts it back.
 class ScopedEnv {
