@@ -45,6 +45,11 @@ constexpr const char* kHelp =
        "      --fullscreen       フルスクリーンで始める\n"
        "      --pixel-perfect\n"
        "                         整数倍でだけ拡大し、どの画素も同じ大きさにする\n"
+       "      --board URL        最後まで遊んだラウンドをこのスコアボードに送る\n"
+       "                         (http:// か https://。ボードに載るのは起動して\n"
+       "                         最初のラウンドだけ)\n"
+       "      --board-name 名前  スコアボードに載せる名前 (1 から 16 文字)。\n"
+       "                         指定しなければログイン名\n"
        "  -h, --help             この説明を表示して終わる\n"
        "      --version          バージョンを表示して終わる\n"
        "\n"
@@ -85,6 +90,8 @@ constexpr const char* kHelp =
        "  $XDG_CONFIG_HOME/doromoka/settings.conf\n"
        "  (なければ ~/.config/doromoka/settings.conf) に保存され、\n"
        "  どれかを変えたときにだけ書かれる。ここで指定したオプションが優先する。\n"
+       "  同じファイルに board=URL と board_name=名前 の行を書くと、--board と\n"
+       "  --board-name の代わりになる (ゲームはその行をそのまま残す)。\n"
        "\n"
        "記録:\n"
        "  最後まで遊んだラウンドのうち上位10回は、その再生用の記録と一緒に\n"
@@ -104,6 +111,8 @@ enum LongOnly {
     kFullscreen,
     kPixelPerfect,
     kScores,
+    kBoard,
+    kBoardName,
 };
 
 constexpr option kOptions[] = {
@@ -120,6 +129,8 @@ constexpr option kOptions[] = {
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
     {"scores", no_argument, nullptr, kScores},
+    {"board", required_argument, nullptr, kBoard},
+    {"board-name", required_argument, nullptr, kBoardName},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -214,6 +225,16 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 if (options.action == PlayOptions::Action::kPlay) {
                     options.action = PlayOptions::Action::kScores;
                 }
+                break;
+            case kBoard:
+                if (*optarg == '\0') {
+                    error = "--board needs an address";
+                    return false;
+                }
+                options.boardUrl = optarg;
+                break;
+            case kBoardName:
+                options.boardName = optarg;
                 break;
             case ':':
                 error = std::string("option '") + Excerpt(argv[optind - 1]) + "' needs a value";

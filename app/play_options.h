@@ -6,6 +6,7 @@
 // The game's command line:
 //   doromoka [--record FILE | --replay FILE] [--trace FILE] [--force] [--lang LANG]
 //            [--no-settings] [--data DIR] [--scale N] [--fullscreen] [--pixel-perfect]
+//            [--board URL] [--board-name NAME]
 //   doromoka --scores [--no-settings] [--lang LANG]
 //   doromoka -h | --help | --version
 struct PlayOptions {
@@ -22,6 +23,8 @@ struct PlayOptions {
     int scale = 0;
     bool fullscreen = false;
     bool pixelPerfect = false;
+    std::string boardUrl;                  // empty: the settings file's board, if any
+    std::optional<std::string> boardName;  // else the settings file's, else the login name
 };
 
 // The largest --scale taken: 16 x 640 is wider than any display made.

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/board_sender.h"
+#include "app/board_settings.h"
 #include "app/data_folder.h"
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
@@ -42,17 +45,19 @@ int Refuse(const std::string& message) {
 // a start that fails touches no file; one that cannot be created then ends
 // the game. A trace that can no longer be written (a reader gone, a full
 // disk) is said once and dropped, and the game plays on with its recording.
-// A kept run chosen to watch ends the game.
+// A kept run chosen to watch ends the game. With a score board chosen, the
+// session's first round, once ended, goes to the board's sender.
 class SessionHooks : public ProgramHooks, public kit::ReplayListener {
   public:
     SessionHooks(KeyRecorder& recorder, bool recording, std::uint32_t seed, OutputFile& traceFile,
-                 Trace* trace, RunKeeper& keeper)
+                 Trace* trace, RunKeeper& keeper, BoardSender* board)
         : recorder_(recorder),
           recording_(recording),
           seed_(seed),
           traceFile_(traceFile),
           trace_(trace),
-          keeper_(keeper) {}
+          keeper_(keeper),
+          board_(board) {}
 
     void AfterStartup(const SceneMgr& scenes) override {
         if (recording_ && !recorder_.Start(seed_, startError_)) {
@@ -89,6 +94,10 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
     void AfterPass(int pass, const SceneMgr& scenes) override {
         WriteTrace(pass, scenes);
         keeper_.AfterPass(scenes);
+        if (keeper_.RoundsFinished() != roundsSeen_) {
+            roundsSeen_ = keeper_.RoundsFinished();
+            SendToBoard(*keeper_.LastRound());
+        }
     }
 
     // Stops the trace, if any: it watches no more and its file is closed.
@@ -104,6 +113,22 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
     const std::string& StartError() const { return startError_; }
 
   private:
+    // A board scores a recording's first round: a later round's recording
+    // would earn the first one's yen, so it is not sent (said once).
+    void SendToBoard(const FinishedRound& round) {
+        if (board_ == nullptr) {
+            return;
+        }
+        if (round.first && !round.script.empty()) {
+            board_->Send(round.script);
+        } else if (!laterRoundSaid_) {
+            laterRoundSaid_ = true;
+            std::fprintf(stderr,
+                         "doromoka: board: only the first round after the game starts goes on "
+                         "the board; this one stays in the local table\n");
+        }
+    }
+
     void WriteTrace(int pass, const SceneMgr& scenes) {
         if (trace_ == nullptr || traceOut_ == nullptr) {
             return;
@@ -123,6 +148,9 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceOut_{nullptr, std::fclose};
     Trace* trace_;
     RunKeeper& keeper_;
+    BoardSender* board_;
+    int roundsSeen_ = 0;
+    bool laterRoundSaid_ = false;
     std::string startError_;
     bool toTitle_ = false;
 };
@@ -211,6 +239,17 @@ int RunWindow(const PlayOptions& options, const std::string& language, std::stri
     inUse.fullscreen = inUse.fullscreen || options.fullscreen;
     inUse.pixelPerfect = inUse.pixelPerfect || options.pixelPerfect;
     SettingsKeeper keeper(settingsPath, stored, inUse);
+    // The score board the player's first round goes to, if any: its sender
+    // outlives the window and gives a send in flight a short while at the
+    // end.
+    BoardChoice board;
+    if (!ChooseBoard(options, settingsPath, board, error)) {
+        return Refuse(error);
+    }
+    std::optional<BoardSender> sender;
+    if (!board.runs.empty()) {
+        sender.emplace(board.runs, board.shown, board.name);
+    }
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
 
@@ -233,7 +272,8 @@ int RunWindow(const PlayOptions& options, const std::string& language, std::stri
         trace = std::make_unique<Trace>(nullptr);
         kit::SetObserver(trace.get());
     }
-    SessionHooks hooks(recorder, !options.recordPath.empty(), seed, traceFile, trace.get(), runs);
+    SessionHooks hooks(recorder, !options.recordPath.empty(), seed, traceFile, trace.get(), runs,
+                       sender ? &*sender : nullptr);
     if (!replayPath.empty()) {
         kitOptions.keys = &script;
         kitOptions.replay = true;

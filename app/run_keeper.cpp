@@ -36,6 +36,7 @@ void RunKeeper::AfterPass(const SceneMgr& scenes) {
             if (roundIsPlayers_) {
                 RoundEnded(now == SceneId::Result);
             }
+            anyRoundEnded_ = true;
             break;
         case RoundEndWatch::Change::kNone:
             break;
@@ -51,6 +52,7 @@ void RunKeeper::RoundEnded(bool good) {
     round.yen = moneyTaken;
     round.good = good;
     round.date = LocalDateNow();
+    round.first = !anyRoundEnded_;
     if (recording_.Whole()) {
         round.script = recording_.Script();
     } else if (!tooLongSaid_) {
@@ -79,6 +81,7 @@ void RunKeeper::RoundEnded(bool good) {
         ShowTable();
     }
     last_ = std::move(round);
+    ++finished_;
 }
 
 void RunKeeper::ShowTable() {

@@ -21,6 +21,10 @@ struct FinishedRound {
     // The key script that replays the session from its start up to the
     // round's end; empty when the session was too long to hold.
     std::string script;
+    // No round (a replay's included) ended before it in this session: its
+    // recording's first round is this one, which is what a score board
+    // scores.
+    bool first = false;
 };
 
 // Records the session in memory and keeps each round the player plays to
@@ -45,6 +49,9 @@ class RunKeeper {
     // The last round played to its end in this session, for whoever sends
     // runs on; empty while none.
     const std::optional<FinishedRound>& LastRound() const { return last_; }
+    // How many of the player's rounds have ended so far: a change says
+    // LastRound() is a new one.
+    int RoundsFinished() const { return finished_; }
     // The recording of the run kept at `rank` (1, 2, ...), or "".
     std::string RecordingOf(int rank) const;
 
@@ -60,6 +67,8 @@ class RunKeeper {
     bool replaying_;
     bool roundIsPlayers_ = false;
     bool tooLongSaid_ = false;
+    bool anyRoundEnded_ = false;
+    int finished_ = 0;
     std::optional<FinishedRound> last_;
 };
 

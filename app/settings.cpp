@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -23,6 +24,8 @@ namespace {
 
 // A settings file is a few lines; anything much larger is not one.
 constexpr off_t kMaxFileBytes = 64 * 1024;
+constexpr const char* kHeader =
+    "# Doromoka's settings, written by the game when the player changes one.";
 
 bool Absolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -64,10 +67,8 @@ bool ParseFlag(const std::string& text, bool& flag) {
     return true;
 }
 
-// Reads the whole file without ever blocking (a FIFO put there must not
-// hang the game). Returns false when there is nothing to read (missing or
-// unreadable: no message), or with `problem` set when the file is there but
-// is no settings file.
+}  // namespace
+
 bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -108,8 +109,6 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
     return ok;
 }
 
-}  // namespace
-
 std::string SettingsPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (Absolute(config)) {
@@ -122,8 +121,9 @@ std::string SettingsPath() {
     return "";
 }
 
-bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::string& error) {
-    kit::PlayerSettings parsed = settings;
+bool ForEachSetting(const std::string& text,
+                    const std::function<bool(const std::string&, const std::string&)>& take,
+                    std::string& error) {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -137,32 +137,58 @@ bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::
             return false;
         }
         const std::string name = Trim(content.substr(0, equals));
-        const std::string value = Trim(content.substr(equals + 1));
-        bool ok = true;
-        if (name == "volume") {
-            ok = ParseInt(value, 0, kit::PlayerSettings::kMaxVolume, parsed.volume);
-        } else if (name == "muted") {
-            ok = ParseFlag(value, parsed.muted);
-        } else if (name == "fullscreen") {
-            ok = ParseFlag(value, parsed.fullscreen);
-        } else if (name == "pixel_perfect") {
-            ok = ParseFlag(value, parsed.pixelPerfect);
-        }
-        if (!ok) {
+        if (!take(name, Trim(content.substr(equals + 1)))) {
             error = "line " + std::to_string(number) + ": bad value for " + name;
             return false;
         }
+    }
+    return true;
+}
+
+bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::string& error) {
+    kit::PlayerSettings parsed = settings;
+    const auto take = [&parsed](const std::string& name, const std::string& value) {
+        if (name == "volume") {
+            return ParseInt(value, 0, kit::PlayerSettings::kMaxVolume, parsed.volume);
+        }
+        if (name == "muted") {
+            return ParseFlag(value, parsed.muted);
+        }
+        if (name == "fullscreen") {
+            return ParseFlag(value, parsed.fullscreen);
+        }
+        if (name == "pixel_perfect") {
+            return ParseFlag(value, parsed.pixelPerfect);
+        }
+        return true;  // another part of the program's, or a later version's
+    };
+    if (!ForEachSetting(text, take, error)) {
+        return false;
     }
     settings = parsed;
     return true;
 }
 
-std::string FormatSettings(const kit::PlayerSettings& settings) {
-    std::string text = "# Doromoka's settings, written by the game when the player changes one.\n";
+std::string FormatSettings(const kit::PlayerSettings& settings, const std::string& earlier) {
+    std::string text(kHeader);
+    text += "\n";
     text += "volume=" + std::to_string(settings.volume) + "\n";
     text += std::string("muted=") + (settings.muted ? "1" : "0") + "\n";
     text += std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") + "\n";
     text += std::string("pixel_perfect=") + (settings.pixelPerfect ? "1" : "0") + "\n";
+    // The player's own lines (the board's address, comments, a later
+    // version's settings) stay as they were.
+    std::istringstream lines(earlier);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string content = Trim(line);
+        const std::string name = Trim(content.substr(0, content.find('=')));
+        const bool ours = content == kHeader || name == "volume" || name == "muted" ||
+                          name == "fullscreen" || name == "pixel_perfect";
+        if (!content.empty() && !ours) {
+            text += line + "\n";
+        }
+    }
     return text;
 }
 
@@ -185,8 +211,8 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
     return settings;
 }
 
-bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings,
-                  std::string& error) {
+bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error,
+                  const std::string& earlier) {
     std::error_code code;
     fs::create_directories(fs::path(path).parent_path(), code);
     if (code) {
@@ -200,7 +226,7 @@ bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings,
     if (!file.Begin(path.c_str(), &error)) {
         return false;
     }
-    const std::string text = FormatSettings(settings);
+    const std::string text = FormatSettings(settings, earlier);
     std::fwrite(text.data(), 1, text.size(), file.Stream());
     return file.Commit(&error);
 }
@@ -254,7 +280,11 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
         kit::PlayerSettings read;
         if (ParseSettings(text, read, problem)) {
             latest = read;
+        } else {
+            text.clear();  // a corrupt file's lines are not kept
         }
+    } else {
+        text.clear();
     }
     if (changed.volume != before.volume) {
         latest.volume = changed.volume;
@@ -269,7 +299,7 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
         latest.pixelPerfect = changed.pixelPerfect;
     }
     std::string error;
-    if (!SaveSettings(path_, latest, error)) {
+    if (!SaveSettings(path_, latest, error, text)) {
         // Once a run: a folder that cannot be written stays so.
         if (!cannotSaveSaid_) {
             cannotSaveSaid_ = true;

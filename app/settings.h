@@ -11,9 +11,13 @@
 //   muted=0            1: no sound
 //   fullscreen=0       1: fullscreen
 //   pixel_perfect=0    1: scaled by whole multiples only
-// Unknown names are skipped, for files written by later versions.
+//   board=URL          the score board the finished rounds go to (app/board_settings.h)
+//   board_name=NAME    the name they go under
+// Names this file does not know are skipped (another part of the program's,
+// or a later version's) and kept as they are when the file is written.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "kit/player_settings.h"
@@ -22,11 +26,25 @@
 // XDG_CONFIG_HOME nor HOME is an absolute path).
 std::string SettingsPath();
 
+// Reads the settings file without ever blocking (a FIFO put there must not
+// hang the game). Returns false when there is nothing to read (missing or
+// unreadable: no message), or with `problem` set when the file is there but
+// is no settings file.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem);
+
+// Calls `take` with each setting's name and value (blanks trimmed) in the
+// file's `text`; false with the reason (naming the line) when a line is not
+// name=value or `take` refuses its value.
+bool ForEachSetting(const std::string& text,
+                    const std::function<bool(const std::string&, const std::string&)>& take,
+                    std::string& error);
+
 // Reads settings from `text`; false with the reason (naming the line) when
 // it does not parse, leaving `settings` as it was.
 bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::string& error);
-// The file's text for `settings`.
-std::string FormatSettings(const kit::PlayerSettings& settings);
+// The file's text for `settings`, with the lines of the `earlier` text that
+// are not these settings kept after them.
+std::string FormatSettings(const kit::PlayerSettings& settings, const std::string& earlier = "");
 
 // The settings in the file at `path`: the defaults when it is missing or
 // unreadable, and after one line on standard error when it is corrupt or
@@ -35,7 +53,8 @@ kit::PlayerSettings LoadSettings(const std::string& path);
 // Replaces the file at `path` (making its folder) atomically; a symbolic
 // link there is kept and the file it leads to replaced. False with the
 // reason when it cannot.
-bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error);
+bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error,
+                  const std::string& earlier = "");
 
 // Writes the file each time the player changes a setting: under a lock on
 // its folder, the file is read again and only the setting changed is put

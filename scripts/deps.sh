@@ -16,7 +16,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkgconf gettext
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libasound2-dev libx11-dev
-    libharfbuzz-dev libpng-dev
+    libharfbuzz-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
     fonts-kouzan-mouhitsu fonts-kaushanscript
 )
 # The asset generator (LAME, FreeType, the contact sheet's IPAGothic), the

@@ -1,0 +1,52 @@
+// Sends a finished round's recording to a score board, in the background:
+// a worker thread of its own posts it, so the frame loop never waits on
+// the network. Each send ends in one line on standard error: the board's
+// answer (rank and yen), or why the run could not go there.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class BoardSender {
+  public:
+    // How long a send may take at most, and how long the program's end
+    // waits for one in flight before giving it up.
+    static constexpr long kConnectSeconds = 10;
+    static constexpr long kSendSeconds = 60;
+    static constexpr int kExitWaitMs = 3000;
+
+    // `runs`: the board's address for runs (BoardRunsAddress); `shown`: the
+    // address as the player gave it, for messages; `name`: the player's.
+    BoardSender(std::string runs, std::string shown, std::string name);
+    // Waits up to kExitWaitMs for a send in flight, then gives it up (one
+    // line) and returns promptly.
+    ~BoardSender();
+    BoardSender(const BoardSender&) = delete;
+    BoardSender& operator=(const BoardSender&) = delete;
+
+    // Hands over a finished round's recording (the key script from the
+    // session's start); returns at once. A round handed over while another
+    // is still waiting replaces it.
+    void Send(std::string recording);
+    // Whether nothing is waiting to be sent or on its way.
+    bool Idle();
+
+  private:
+    void Work();
+    void Post(const std::string& recording);
+
+    const std::string runs_;
+    const std::string shown_;
+    const std::string name_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::string> waiting_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::atomic<bool> giveUp_{false};
+    std::thread worker_;
+};
