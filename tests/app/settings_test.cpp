@@ -130,6 +130,27 @@ TEST(ParseSettings, ReadsWhatFormatWrites) {
               "volume=30\nmuted=1\nfullscreen=0\npixel_perfect=1\n");
 }
 
+TEST(FormatSettings, KeepsTheLinesOfTheEarlierFileItDoesNotOwn) {
+    kit::PlayerSettings written;
+    written.volume = 40;
+    const std::string earlier =
+        "# Doromoka's settings, written by the game when the player changes one.\n"
+        "# my board\n"
+        "volume = 90\n"
+        "board = http://127.0.0.1:8000/\n"
+        "\n"
+        "muted=1\n"
+        "board_name = テスター\n"
+        "later_setting=7\n";
+    EXPECT_EQ(FormatSettings(written, earlier),
+              "# Doromoka's settings, written by the game when the player changes one.\n"
+              "volume=40\nmuted=0\nfullscreen=0\npixel_perfect=0\n"
+              "# my board\n"
+              "board = http://127.0.0.1:8000/\n"
+              "board_name = テスター\n"
+              "later_setting=7\n");
+}
+
 // LoadSettings with what it said on standard error.
 kit::PlayerSettings Load(const std::string& path, std::string& said) {
     testing::internal::CaptureStderr();
@@ -235,6 +256,21 @@ TEST(SettingsKeeper, WritesOnlyWhenThePlayerChangesASetting) {
     std::string error;
     ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
     EXPECT_EQ(read, now);
+}
+
+TEST(SettingsKeeper, AChangeKeepsThePlayersOwnLines) {
+    TempFolder folder;
+    const std::string path = folder.File("doromoka/settings.conf");
+    fs::create_directories(folder.File("doromoka"));
+    WriteText(path, "board = https://board.example/\nvolume=50\n");
+    kit::PlayerSettings stored = LoadSettings(path);
+    SettingsKeeper keeper(path, stored, stored);
+    kit::PlayerSettings now = stored;
+    now.fullscreen = true;
+    keeper.SettingsChanged(now);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("\nfullscreen=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nboard = https://board.example/\n"), std::string::npos) << text;
 }
 
 TEST(SettingsKeeper, ASettingFromTheCommandLineKeepsTheFilesValue) {

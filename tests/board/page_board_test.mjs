@@ -4,11 +4,11 @@
 //   node page_board_test.mjs DOROMOKA_BOARD
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
 import {copyFileSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launch, serve, sourceRoot} from '../web/harness.mjs';
+import {startBoard, stopBoard} from './board_process.mjs';
 
 const boardProgram = process.argv[2];
 const folder = mkdtempSync(join(tmpdir(), 'doromoka-page-board-'));
@@ -19,26 +19,6 @@ let chromium;
 
 function standingStill(seed) {
   return `# seed: ${seed}\n2\n1 Z\n2\n1 Z\n5410\n`;
-}
-
-async function startBoard() {
-  const process_ = spawn(boardProgram, ['--listen', '127.0.0.1:0', '--database', join(folder, 'board.sqlite'),
-                                        '--web', web, '--verifiers', '1'],
-                         {stdio: ['ignore', 'ignore', 'pipe']});
-  let said = '';
-  const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`the board did not start: ${said}`)), 60000);
-    process_.stderr.on('data', (chunk) => {
-      said += chunk;
-      const found = /listening on http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
-      if (found) {
-        clearTimeout(timer);
-        resolve(Number(found[1]));
-      }
-    });
-    process_.on('exit', () => reject(new Error(`the board ended: ${said}`)));
-  });
-  return {process: process_, url: `http://127.0.0.1:${port}/`};
 }
 
 async function submit(name, keys) {
@@ -53,7 +33,7 @@ before(async () => {
   for (const file of ['index.html', 'board.js']) {
     copyFileSync(join(sourceRoot, 'kit/web/page', file), join(web, file));
   }
-  const started = await startBoard();
+  const started = await startBoard(boardProgram, join(folder, 'board.sqlite'), web);
   board = started.process;
   boardUrl = started.url;
   chromium = await launch();
@@ -61,10 +41,7 @@ before(async () => {
 
 after(async () => {
   if (chromium) await chromium.close();
-  if (board) {
-    board.kill('SIGTERM');
-    await new Promise((resolve) => board.exitCode !== null ? resolve() : board.on('exit', resolve));
-  }
+  if (board) await stopBoard(board);
   rmSync(folder, {recursive: true, force: true});
 });
 

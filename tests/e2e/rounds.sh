@@ -1,7 +1,7 @@
 # Whole rounds in the real window, for the tests that play them; sourced
 # after game_window.sh, with `game` set and the current folder the test's
-# scratch folder (the traces go there). The game's standard error goes to
-# $work/said.
+# scratch folder (the traces go there), and `close_window` the program that
+# asks a window to close. The game's standard error goes to $work/said.
 scene_now() { tail -n 1 "$1" 2>/dev/null | grep -o '"scene":"[A-Za-z0-9]*"' | cut -d'"' -f4; }
 # await_scene TRACE PATTERN [SECONDS]: until the trace's scene matches (an
 # extended regular expression).
@@ -41,10 +41,10 @@ advance() {
     done
     await_scene "$1" "$3"
 }
-# play_round NAME KEYS...: a whole round in a new window, tracing into
-# NAME.trace; KEYS is a function that plays it.
+# play_round NAME KEYS [OPTION...]: a whole round in a new window (with the
+# game's OPTIONs), tracing into NAME.trace; KEYS is a function that plays it.
 play_round() {
-    open_window --trace "$1.trace"
+    open_window --trace "$1.trace" "${@:3}"
     advance "$1.trace" Start Opening
     advance "$1.trace" Opening Game
     "$2"

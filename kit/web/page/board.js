@@ -1,10 +1,13 @@
 // The score board beside the game, when doromoka-board serves the page: the
-// ten best runs, today's board, and a button that plays today's seed. A page
-// served by any other server finds no board API and shows nothing.
+// ten best runs, today's board, a button that plays today's seed, and after
+// a round played to its end an offer to send it with a name (remembered in
+// the browser). A page served by any other server finds no board API and
+// shows nothing.
 (() => {
   'use strict';
   const panel = document.getElementById('board');
   if (!panel) return;
+  const tables = document.createElement('div');
 
   async function getJson(path) {
     const response = await fetch(path, {cache: 'no-store'});
@@ -58,13 +61,137 @@
         url.searchParams.set('seed', String(daily.seed));
         location.assign(url.href);
       });
-      panel.replaceChildren(table('番付 / Top ten', best.scores),
-                            table(`今日 / Today ${daily.day}`, today.scores), play);
+      tables.replaceChildren(table('番付 / Top ten', best.scores),
+                             table(`今日 / Today ${daily.day}`, today.scores), play);
       panel.hidden = false;
+      served = true;
     } catch {
-      panel.hidden = true;
+      if (!served) panel.hidden = true;
     }
   }
 
+  // --- sending a round: the recording as --record writes it, and a name ---
+  const NAME_KEY = 'doromoka.boardName';
+  let served = false;
+  let recording = null;  // the keys of the round on offer
+  let form;
+  let nameField;
+  let sendButton;
+  let answer;
+
+  function sendForm() {
+    form = document.createElement('form');
+    form.id = 'board-send';
+    form.hidden = true;
+    const label = document.createElement('label');
+    label.textContent = 'この一戦を送る / Send this round: ';
+    nameField = document.createElement('input');
+    nameField.id = 'board-name';
+    nameField.name = 'name';
+    nameField.autocomplete = 'nickname';
+    nameField.placeholder = '名前 / Name';
+    nameField.maxLength = 64;  // the board takes 16 characters; it says so past that
+    nameField.value = rememberedName();
+    label.append(nameField);
+    sendButton = document.createElement('button');
+    sendButton.type = 'submit';
+    sendButton.id = 'board-send-button';
+    sendButton.textContent = '送る / Send';
+    answer = document.createElement('p');
+    answer.id = 'board-answer';
+    answer.setAttribute('role', 'status');
+    form.append(label, sendButton, answer);
+    // Typing a name is not playing: the game and the page's shortcuts do
+    // not see these keys.
+    for (const type of ['keydown', 'keyup', 'keypress']) {
+      form.addEventListener(type, (event) => event.stopPropagation());
+    }
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      send();
+    });
+    return form;
+  }
+
+  function rememberedName() {
+    try {
+      return localStorage.getItem(NAME_KEY) || '';
+    } catch {
+      return '';
+    }
+  }
+
+  function rememberName(name) {
+    try {
+      localStorage.setItem(NAME_KEY, name);
+    } catch {
+      // a browser that keeps nothing asks again next time
+    }
+  }
+
+  // The board's answer or refusal, as one line of text.
+  function say(line) {
+    answer.textContent = line;
+  }
+
+  async function send() {
+    if (recording === null) return;
+    const name = nameField.value.trim();
+    if (name === '') {
+      say('名前を入れてください / Enter a name');
+      return;
+    }
+    rememberName(name);
+    sendButton.disabled = true;
+    say('送っています… / Sending…');
+    try {
+      const response = await fetch('api/runs', {
+        method: 'POST', headers: {'Content-Type': 'application/json'},
+        body: JSON.stringify({name, keys: recording}), cache: 'no-store',
+      });
+      let body = null;
+      try {
+        body = await response.json();
+      } catch {
+        // said below as a refusal without a reason
+      }
+      if ((response.status === 201 || response.status === 200) && body && Number.isInteger(body.rank)) {
+        const again = response.status === 200 ? '（送り済み）/ already on the board: ' : '';
+        say(`${again}${body.rank}位 ${body.yen}円 / rank ${body.rank}, ${body.yen} yen`);
+        recording = null;
+        await show();
+        return;
+      }
+      const reason = body && typeof body.error === 'string' ? body.error : response.statusText;
+      const later = response.headers.get('Retry-After');
+      say(`送れませんでした / Not sent (${response.status}): ${reason}` +
+          (later ? ` — ${later} 秒後に / try again in ${later} s` : ''));
+    } catch {
+      say('ボードに届きませんでした / The board could not be reached');
+    } finally {
+      sendButton.disabled = recording === null;
+    }
+  }
+
+  window.addEventListener('doromoka-round', (event) => {
+    if (!served) return;
+    form.hidden = false;
+    if (event.detail.first) {
+      recording = event.detail.keys;
+      sendButton.disabled = false;
+      nameField.disabled = false;
+      say(`${event.detail.yen}円 / ${event.detail.yen} yen`);
+    } else {
+      // The board scores a recording's first round: a later round's
+      // recording would earn the first one's yen.
+      recording = null;
+      sendButton.disabled = true;
+      nameField.disabled = true;
+      say('送れるのはページを開いて最初の一戦だけ（読み込み直すとまた送れる） / ' +
+          'Only the first round after the page opens can be sent; reload the page to play one');
+    }
+  });
+
+  panel.append(tables, sendForm());
   show();
 })();

@@ -151,8 +151,22 @@
   }
 
   // A round the player played to its end: kept when it ranks among the ten
-  // (more yen first; a tie goes to the run kept first).
+  // (more yen first; a tie goes to the run kept first), and told to the rest
+  // of the page (the score board's offer to send it) as a 'doromoka-round'
+  // event. `first`: no round ended before it since the page opened, so its
+  // recording's first round is this one.
+  let roundsEnded = 0;
   page.roundEnded = (yen, good, pass, seed, keys) => {
+    const first = roundsEnded === 0;
+    roundsEnded += 1;
+    try {
+      keep(yen, good, pass, seed, keys);
+    } finally {
+      window.dispatchEvent(new CustomEvent('doromoka-round', {detail: {yen, good, pass, seed, keys, first}}));
+    }
+  };
+
+  function keep(yen, good, pass, seed, keys) {
     const runs = load();
     let rank = runs.findIndex((run) => run.yen < yen);
     if (rank < 0) {
@@ -168,7 +182,7 @@
       show(runs);
       announce(rank === 0 ? TEXTS.best : TEXTS.rank(rank + 1));
     }
-  };
+  }
 
   show(load());
 })();

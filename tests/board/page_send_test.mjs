@@ -1,0 +1,140 @@
+// Sending a round from the page, in Debian's headless chromium, with the
+// web build served by a real doromoka-board: the daily button's round,
+// played in real time with key presses, is offered for sending; refusals
+// (too many, a board gone, a name the board refuses) each show one line of
+// text; sent with a name, it is on the top ten and today's board under that
+// name as text, with the yen the board computed, which is the round's; the
+// name is remembered after a reload. A page on a plain static server shows
+// no board and no offer.
+//   node page_send_test.mjs PAGE_DIR DOROMOKA_BOARD
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {hold, launch, open, pageDir, serve, until} from '../web/harness.mjs';
+import {startBoard, stopBoard} from './board_process.mjs';
+
+const boardProgram = process.argv[3];
+const folder = mkdtempSync(join(tmpdir(), 'doromoka-page-send-'));
+let board;
+let chromium;
+
+before(async () => {
+  board = await startBoard(boardProgram, join(folder, 'board.sqlite'), pageDir);
+  chromium = await launch();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (board) await stopBoard(board.process);
+  rmSync(folder, {recursive: true, force: true});
+});
+
+const answer = (page) => page.$eval('#board-answer', (line) => line.textContent);
+const names = (page, index) => page.$$eval('#board section', (sections, i) =>
+  [...sections[i].querySelectorAll('.name')].map((name) => ({text: name.textContent, markup: name.innerHTML})),
+index);
+
+async function sendAs(page, name) {
+  await page.$eval('#board-name', (field) => { field.value = ''; });
+  await page.type('#board-name', name);
+  const before = await answer(page);
+  await page.click('#board-send-button');
+  await until(page, (was) => {
+    const line = document.getElementById('board-answer').textContent;
+    return line !== was && !line.startsWith('送っています');
+  }, 300000, before);
+  return answer(page);
+}
+
+test('the daily round is sent with a name and shown on the board as text', async () => {
+  const {page, console} = await open(chromium.browser, board.url, '', 'en-GB');
+  await until(page, () => !document.getElementById('board').hidden && document.getElementById('daily'), 60000);
+  assert.equal(await page.$eval('#board-send', (form) => form.hidden), true);
+  const daily = await (await fetch(new URL('api/daily', board.url))).json();
+  await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#daily')]);
+  await page.evaluate(() => window.addEventListener('doromoka-round', (event) => {
+    window.roundSeen = event.detail;
+  }));
+  await until(page, () => window.doromoka && doromoka.scene === 'Start', 60000);
+  for (const next of ['Opening', 'Game']) {
+    await hold(page, 'KeyZ');
+    await until(page, (scene) => doromoka.scene === scene, 10000, next);
+  }
+  for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft']) {
+    await page.keyboard.down(direction);
+    for (let i = 0; i < 4; ++i) await hold(page, 'KeyZ', 100);
+    await page.keyboard.up(direction);
+  }
+  // The round's 90 seconds, in real time.
+  await until(page, () => /^Result2?$/.test(doromoka.scene), 240000);
+  await until(page, () => window.roundSeen && !document.getElementById('board-send').hidden, 10000);
+  const round = await page.evaluate(() => window.roundSeen);
+  assert.equal(round.first, true);
+  assert.match(round.keys, new RegExp(`^# seed: ${daily.seed}\\n`));
+
+  // Refusals: one line each, and the offer stays.
+  await page.setRequestInterception(true);
+  const refuse = (request) => {
+    if (!request.url().endsWith('/api/runs')) return request.continue();
+    if (refuse.mode === 'busy') {
+      return request.respond({status: 429, headers: {'Retry-After': '30'}, contentType: 'application/json',
+                              body: JSON.stringify({error: 'too many submissions from this address'})});
+    }
+    return request.abort('connectionrefused');
+  };
+  page.on('request', refuse);
+  refuse.mode = 'busy';
+  assert.equal(await sendAs(page, 'Jo'), '送れませんでした / Not sent (429): too many submissions from ' +
+               'this address — 30 秒後に / try again in 30 s');
+  refuse.mode = 'gone';
+  assert.equal(await sendAs(page, 'Jo'), 'ボードに届きませんでした / The board could not be reached');
+  page.off('request', refuse);
+  await page.setRequestInterception(false);
+  const refused = await sendAs(page, '<b>x</b>');
+  assert.match(refused, /^送れませんでした \/ Not sent \(400\): /);
+  assert.equal(await page.$$eval('#board b', (bold) => bold.length), 0, 'a name became markup');
+
+  // Sent: on the top ten and today's board, as text, with the round's yen.
+  const name = '&amp; "Jo"';
+  assert.equal(await sendAs(page, name), `1位 ${round.yen}円 / rank 1, ${round.yen} yen`);
+  await until(page, () => document.querySelectorAll('#board .name').length === 2, 20000);
+  for (const table of [0, 1]) {
+    assert.deepEqual(await names(page, table), [{text: name, markup: '&amp;amp; "Jo"'}]);
+  }
+  const best = await (await fetch(new URL('api/scores?limit=10', board.url))).json();
+  assert.deepEqual(best.scores.map((entry) => [entry.name, entry.yen, entry.seed]),
+                   [[name, round.yen, daily.seed]]);
+  assert.equal(await page.$eval('#board-send-button', (button) => button.disabled), true);
+  process.stdout.write(`# the daily round of ${round.yen} yen is on the board under ${name}\n`);
+
+  // A later round of the same page is not offered.
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent('doromoka-round', {
+    detail: {yen: 5, good: false, pass: 9, seed: 1, keys: '# seed: 1\n', first: false}})));
+  assert.match(await answer(page), /Only the first round after the page opens can be sent/);
+  assert.equal(await page.$eval('#board-send-button', (button) => button.disabled), true);
+
+  // The name is remembered.
+  await page.reload({waitUntil: 'load'});
+  assert.equal(await page.$eval('#board-name', (field) => field.value), name);
+  assert.deepEqual(console.filter((line) => /page error/.test(line)), []);
+  await page.close();
+});
+
+test('a page on a plain static server shows no board and no offer', async () => {
+  const server = await serve(pageDir);
+  try {
+    const {page} = await open(chromium.browser, server.url, '', 'en-GB');
+    await until(page, () => window.doromoka && doromoka.scene === 'Start', 60000);
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('doromoka-round', {
+      detail: {yen: 5, good: false, pass: 9, seed: 1, keys: '# seed: 1\n', first: true}})));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('board').hidden,
+                                                document.getElementById('board-send').hidden]),
+                     [true, true]);
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
