@@ -61,6 +61,7 @@ bool ChooseBoard(const PlayOptions& options, const std::string& settingsPath, Bo
             name = DefaultBoardName();
         }
     }
+    choice.name = name;
     if (!options.boardUrl.empty()) {
         if (!BoardRunsAddress(options.boardUrl, choice.runs, error)) {
             error = "--board: " + error;
@@ -75,6 +76,5 @@ bool ChooseBoard(const PlayOptions& options, const std::string& settingsPath, Bo
         }
         choice.shown = *file.url;
     }
-    choice.name = name;
     return true;
 }

@@ -72,7 +72,7 @@ test('the daily round is sent with a name and shown on the board as text', async
   await until(page, () => window.roundSeen && !document.getElementById('board-send').hidden, 10000);
   const round = await page.evaluate(() => window.roundSeen);
   assert.equal(round.first, true);
-  assert.match(round.keys, new RegExp(`^# seed: ${daily.seed}\\n`));
+  assert.match(round.keys, new RegExp(`^# seed: ${daily.seed}$`, 'm'));
 
   // Refusals: one line each, and the offer stays.
   await page.setRequestInterception(true);

@@ -27,6 +27,6 @@ check() {
 check "$2" "$source_dir/data/man/doromoka.6"
 check "$3" "$source_dir/data/man/doromoka-sim.1"
 if [ -n "${4:-}" ]; then
-    check "$4" "$source_dir/data/man/doromoka-board.1"
+    check "$4" "$source_dir/data/man/doromoka-board.6"
 fi
 exit $failures

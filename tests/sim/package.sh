@@ -60,8 +60,10 @@ contains "$game_deb" ./usr/games/doromoka ./usr/share/games/doromoka/File/Graph/
     ./usr/share/doc/doromoka/copyright ./usr/share/doc/doromoka/changelog.gz \
     ./usr/share/locale/en/LC_MESSAGES/doromoka.mo
 contains "$tools_deb" ./usr/bin/doromoka-sim ./usr/share/man/man1/doromoka-sim.1.gz \
+    ./usr/bin/doromoka-board ./usr/share/man/man6/doromoka-board.6.gz \
     ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-sim'; then fail "doromoka holds the runner"; fi
+if dpkg-deb -c "$game_deb" | grep -q 'doromoka-board'; then fail "doromoka holds the board"; fi
 
 mkdir "$work/root"
 dpkg-deb -x "$game_deb" "$work/root"
