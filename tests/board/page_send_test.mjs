@@ -62,10 +62,13 @@ test('the daily round is sent with a name and shown on the board as text', async
     await hold(page, 'KeyZ');
     await until(page, (scene) => doromoka.scene === scene, 10000, next);
   }
-  for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft']) {
-    await page.keyboard.down(direction);
-    for (let i = 0; i < 4; ++i) await hold(page, 'KeyZ', 100);
-    await page.keyboard.up(direction);
+  // Walking and punching for a while: some passers-by drop coins.
+  for (let lap = 0; lap < 6; ++lap) {
+    for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp']) {
+      await page.keyboard.down(direction);
+      for (let i = 0; i < 4; ++i) await hold(page, 'KeyZ', 100);
+      await page.keyboard.up(direction);
+    }
   }
   // The round's 90 seconds, in real time.
   await until(page, () => /^Result2?$/.test(doromoka.scene), 240000);
