@@ -1,5 +1,8 @@
 #include "board/http/api.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +14,9 @@
 namespace {
 
 using nlohmann::json;
+
+// What Retry-After says when the database is out of reach.
+constexpr int kStoreRetrySeconds = 2;
 
 void Reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
@@ -46,6 +52,19 @@ std::string UtcNow(std::time_t now) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
+}
+
+// A database out of reach fails many requests at once: its reason goes to
+// the log once a second at most (each request has its own line anyway).
+void SayAtMostOnceASecond(const char* reason) {
+    static std::atomic<std::int64_t> lastSaid{0};
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t said = lastSaid.load();
+    if (now > said && lastSaid.compare_exchange_strong(said, now)) {
+        std::fprintf(stderr, "doromoka-board: %s\n", reason);
+    }
 }
 
 json Entry(const RankedRun& ranked) {
@@ -231,6 +250,13 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
             std::string what = "unknown failure";
             try {
                 std::rethrow_exception(failure);
+            } catch (const StoreUnavailable& e) {
+                // The database is out of reach for now: the client may try
+                // again, and the board goes on once it is back.
+                SayAtMostOnceASecond(e.what());
+                res.set_header("Retry-After", std::to_string(kStoreRetrySeconds));
+                Refuse(res, 503, "the board's database cannot be reached; try again later");
+                return;
             } catch (const std::exception& e) {
                 what = e.what();
             } catch (...) {
