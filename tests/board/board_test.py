@@ -1,7 +1,9 @@
 """doromoka-board against a real server on 127.0.0.1, a temporary database
 each. Run: board_test.py [unittest arguments], with DOROMOKA_BOARD and
 DOROMOKA_SIM naming the programs, from the source folder (File/ for the
-runner)."""
+runner). The same cases run on either store: SQLite files, or with
+DOROMOKA_TEST_STORE=postgresql databases in a throwaway PostgreSQL cluster
+(pg_cluster.py) that the module starts and stops."""
 import concurrent.futures
 import datetime
 import json
@@ -17,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_server import Board  # noqa: E402
+from pg_cluster import Cluster  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
 SIM = os.environ["DOROMOKA_SIM"]
@@ -53,7 +56,24 @@ def sim_yen(keys):
         os.unlink(f.name)
 
 
+STORE = os.environ.get("DOROMOKA_TEST_STORE", "sqlite")
+CLUSTER = None
+
+
+def setUpModule():
+    global CLUSTER
+    if STORE == "postgresql":
+        CLUSTER = Cluster()
+
+
+def tearDownModule():
+    if CLUSTER:
+        CLUSTER.destroy()
+
+
 def row_count(database):
+    if CLUSTER:
+        return int(CLUSTER.sql("SELECT count(*) FROM runs", database.rsplit("/", 1)[1])[0][0])
     with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
         return db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
 
@@ -61,7 +81,11 @@ def row_count(database):
 class BoardCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
-        self.database = os.path.join(self.folder.name, "board.sqlite")
+        if CLUSTER:
+            self.database = CLUSTER.new_database()
+        else:
+            self.database = os.path.join(self.folder.name, "board.sqlite")
+        self.log_path = os.path.join(self.folder.name, "board.log")
         self.boards = []
 
     def tearDown(self):
@@ -72,7 +96,7 @@ class BoardCase(unittest.TestCase):
         self.folder.cleanup()
 
     def start(self, *extra, **named):
-        board = Board(BOARD, self.database, *extra, **named)
+        board = Board(BOARD, self.database, *extra, log_path=self.log_path, **named)
         self.boards.append(board)
         return board
 
@@ -298,8 +322,9 @@ class Faults(BoardCase):
                 future.result(timeout=300)
         self.assertGreaterEqual(len(acknowledged), 4)
 
-        with sqlite3.connect(self.database) as db:
-            self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
+        if not CLUSTER:
+            with sqlite3.connect(self.database) as db:
+                self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
         board = self.start("--verifiers", "1")
         for run_id, seed in acknowledged.items():
             status, entry = board.json("GET", f"/api/runs/{run_id}")
