@@ -37,7 +37,7 @@ bool ParseCount(const char* text, int min, int max, int& value) {
 }  // namespace
 
 bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error) {
-    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker, kConnections };
+    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker, kConnections, kProxy };
     static const option longOptions[] = {
         {"listen", required_argument, nullptr, kListen},
         {"database", required_argument, nullptr, kDatabase},
@@ -45,6 +45,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         {"verifiers", required_argument, nullptr, kVerifiers},
         {"rate-limit", required_argument, nullptr, kRate},
         {"db-connections", required_argument, nullptr, kConnections},
+        {"behind-proxy", no_argument, nullptr, kProxy},
         {"worker", no_argument, nullptr, kWorker},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -88,6 +89,9 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                     return false;
                 }
                 break;
+            case kProxy:
+                options.behindProxy = true;
+                break;
             case kWorker:
                 options.action = BoardOptions::Action::kWorker;
                 break;
@@ -130,7 +134,9 @@ std::string BoardHelp() {
            "  --db-connections N  connections to PostgreSQL at most (default 8)\n"
            "  --web DIR           also serve the files of DIR (a built web page)\n"
            "  --verifiers N       replay up to N runs at once (default: one per core)\n"
-           "  --rate-limit N      submissions a minute one address may make (default 20)\n"
+           "  --rate-limit N      submissions a minute one address may make (default 20),\n"
+           "                      counted by each server on its own\n"
+           "  --behind-proxy      count by the address a proxy put last in X-Forwarded-For\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"
            "\n"

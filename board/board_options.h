@@ -16,6 +16,7 @@ struct BoardOptions {
     int verifiers = 0;     // 0: one per core
     int ratePerMinute = 20;
     int databaseConnections = kDefaultDatabaseConnections;  // PostgreSQL's pool
+    bool behindProxy = false;                               // the rate limit reads X-Forwarded-For
 };
 
 // Parses argv; false with a one-line `error` when it cannot.

@@ -88,7 +88,7 @@ int Serve(const BoardOptions& options) {
     // on the client's delayed acknowledgement.
     server.set_tcp_nodelay(true);
     server.set_logger(LogRequest);
-    InstallApi(server, *store, pool, rateLimit);
+    InstallApi(server, *store, pool, rateLimit, options.behindProxy);
     if (!options.web.empty()) {
         server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
         server.set_file_extension_and_mimetype_mapping("json", "application/json");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/daily.h"
+#include "board/http/client_address.h"
 #include "board/names.h"
 
 namespace {
@@ -74,8 +75,8 @@ json Entry(const RankedRun& ranked) {
 }
 
 void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store,
-               VerifierPool& verifiers, RateLimit& rateLimit) {
-    if (const int wait = rateLimit.Take(req.remote_addr); wait > 0) {
+               VerifierPool& verifiers, RateLimit& rateLimit, bool behindProxy) {
+    if (const int wait = rateLimit.Take(ClientAddress(req, behindProxy)); wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
         Refuse(res, 429, "too many submissions from this address; try again later");
         return;
@@ -201,11 +202,11 @@ const char* ErrorText(int status) {
 }  // namespace
 
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit) {
+                RateLimit& rateLimit, bool behindProxy) {
     server.set_payload_max_length(kMaxBodyBytes);
 
     server.Post("/api/runs", [&](const httplib::Request& req, httplib::Response& res) {
-        SubmitRun(req, res, store, verifiers, rateLimit);
+        SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
     });
     server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {
         ListScores(req, res, store);
