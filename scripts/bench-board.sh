@@ -21,7 +21,7 @@ trap cleanup EXIT
 # A new empty database for each round of figures.
 fresh_database() {
     if [ "$store" = --postgresql ]; then
-        psql -X -q "$DOROMOKA_TEST_POSTGRES" -c "DROP DATABASE IF EXISTS bench" \
+        PGOPTIONS="-c client_min_messages=warning" psql -X -q "$DOROMOKA_TEST_POSTGRES" -c "DROP DATABASE IF EXISTS bench" \
             -c "CREATE DATABASE bench"
         database=${DOROMOKA_TEST_POSTGRES%/*}/bench
     else
