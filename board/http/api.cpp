@@ -205,7 +205,7 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
                 RateLimit& rateLimit, bool behindProxy) {
     server.set_payload_max_length(kMaxBodyBytes);
 
-    server.Post("/api/runs", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/api/runs", [&, behindProxy](const httplib::Request& req, httplib::Response& res) {
         SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
     });
     server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {

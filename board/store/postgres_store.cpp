@@ -1,10 +1,14 @@
 #include "board/store/postgres_store.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <thread>
 #include <vector>
 
 #include "board/store/postgres_address.h"
@@ -21,6 +25,13 @@ constexpr auto kBorrowWait = std::chrono::seconds(10);
 constexpr auto kDownPause = std::chrono::seconds(1);
 // Ids taken by imports may make a new run's next id clash: it takes another.
 constexpr int kInsertAttempts = 5;
+// The longest one call may wait on the database before its connection is
+// cut. The server ends a statement after 5 s itself; this bounds the wait on
+// a server that no longer answers at all while its machine still does (a
+// frozen process), which neither keepalives nor the server's own timeout
+// notice.
+constexpr auto kCallLimit = std::chrono::seconds(8);
+constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
 
@@ -57,7 +68,18 @@ Run ReadRun(const pqxx::row& row) {
 class PostgresStore : public Store {
   public:
     PostgresStore(const std::string& address, int connections)
-        : connectionString(BoundedConnectionString(address)), limit(connections) {}
+        : connectionString(BoundedConnectionString(address)), limit(connections) {
+        watchdog = std::thread([this] { Watch(); });
+    }
+
+    ~PostgresStore() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closing = true;
+        }
+        watchdogWake.notify_one();
+        watchdog.join();
+    }
 
     void Prepare() override {
         Use([](pqxx::connection& connection) {
@@ -255,6 +277,45 @@ class PostgresStore : public Store {
         freed.notify_one();
     }
 
+    // Cuts the connection of a call that has waited past kCallLimit: its
+    // socket is shut, so that the call's wait ends with a broken connection.
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!closing) {
+            watchdogWake.wait_for(lock, kWatchInterval);
+            const auto now = Clock::now();
+            for (auto& [connection, call] : running) {
+                if (!call.cut && now > call.deadline) {
+                    shutdown(connection->sock(), SHUT_RDWR);
+                    call.cut = true;
+                }
+            }
+        }
+    }
+
+    // A call watched while it runs; `cut` tells afterwards whether the
+    // watchdog cut it.
+    class Watched {
+      public:
+        Watched(PostgresStore& store, pqxx::connection& connection, bool& cut)
+            : owner(store), watchedConnection(&connection), wasCut(cut) {
+            std::lock_guard<std::mutex> lock(owner.mutex);
+            owner.running[watchedConnection] = RunningCall{Clock::now() + kCallLimit, false};
+        }
+        ~Watched() {
+            std::lock_guard<std::mutex> lock(owner.mutex);
+            wasCut = owner.running[watchedConnection].cut;
+            owner.running.erase(watchedConnection);
+        }
+        Watched(const Watched&) = delete;
+        Watched& operator=(const Watched&) = delete;
+
+      private:
+        PostgresStore& owner;
+        pqxx::connection* watchedConnection;
+        bool& wasCut;
+    };
+
     // Runs `call` on a lent connection and sorts what can go wrong: a
     // database out of reach is StoreUnavailable, anything else StoreError.
     // A connection that broke while it lay in the pool (the database
@@ -264,9 +325,13 @@ class PostgresStore : public Store {
         for (int attempt = 0;; ++attempt) {
             Lease lease = Borrow();
             std::string reason;
+            bool cut = false;
             try {
-                auto result = call(*lease.connection);
-                GiveBack(lease, false);
+                auto result = [&] {
+                    Watched watched(*this, *lease.connection, cut);
+                    return call(*lease.connection);
+                }();
+                GiveBack(lease, cut);
                 return result;
             } catch (const pqxx::in_doubt_error& e) {
                 GiveBack(lease, true);
@@ -275,20 +340,25 @@ class PostgresStore : public Store {
             } catch (const pqxx::broken_connection& e) {
                 reason = FirstLine(e.what());
             } catch (const pqxx::sql_error& e) {
-                if (!Transient(e.sqlstate()) && lease.connection->is_open()) {
+                if (!cut && !Transient(e.sqlstate()) && lease.connection->is_open()) {
                     GiveBack(lease, false);
                     throw StoreError(FirstLine(e.what()));
                 }
                 reason = FirstLine(e.what());
             } catch (const StoreError&) {
-                GiveBack(lease, false);
+                GiveBack(lease, cut);
                 throw;
             } catch (const std::exception& e) {
-                GiveBack(lease, true);
-                throw StoreError(FirstLine(e.what()));
+                if (!cut) {
+                    GiveBack(lease, true);
+                    throw StoreError(FirstLine(e.what()));
+                }
             }
-            const bool retry = lease.reused && attempt == 0;
+            const bool retry = lease.reused && attempt == 0 && !cut;
             GiveBack(lease, true);
+            if (cut) {
+                throw StoreUnavailable("the database did not answer in time");
+            }
             if (!retry) {
                 throw StoreUnavailable("the database is out of reach: " + reason);
             }
@@ -304,6 +374,15 @@ class PostgresStore : public Store {
     int open = 0;  // connections lent or idle
     Clock::time_point downUntil;
     std::string downReason;
+    // The calls running now, by connection.
+    struct RunningCall {
+        Clock::time_point deadline;
+        bool cut = false;
+    };
+    std::map<pqxx::connection*, RunningCall> running;
+    bool closing = false;
+    std::condition_variable watchdogWake;
+    std::thread watchdog;
 };
 
 }  // namespace

@@ -251,6 +251,19 @@ class Refusals(BoardCase):
         self.assertEqual(board.request("GET", "/api/scores")[0], 200)  # reads go on
 
 
+    def test_behind_a_proxy_the_limit_counts_the_forwarded_addresses(self):
+        board = self.start("--verifiers", "1", "--rate-limit", "1", "--behind-proxy")
+
+        def send(forwarded):
+            return board.request("POST", "/api/runs", {"name": "a", "keys": "1 Q"},
+                                 headers={"X-Forwarded-For": forwarded})[0]
+
+        # The address the proxy added last counts, not what the client wrote before it.
+        self.assertEqual(send("198.51.100.1, 203.0.113.1"), 422)
+        self.assertEqual(send("198.51.100.1, 203.0.113.2"), 422)
+        self.assertEqual(send("198.51.100.2, 203.0.113.1"), 429)
+
+
 class Faults(BoardCase):
     def await_workers(self, board, count):
         deadline = time.monotonic() + 60

@@ -6,6 +6,7 @@ arguments], with DOROMOKA_BOARD naming the program, from the source folder."""
 import concurrent.futures
 import json
 import os
+import signal
 import stat
 import subprocess
 import sys
@@ -37,6 +38,19 @@ def tearDownModule():
 def standing_still(seed):
     """A whole round in which the hero never moves: 0 yen, the bad ending."""
     return f"# seed: {seed}\n2\n1 Z\n2\n1 Z\n5410\n"
+
+
+def cluster_processes():
+    """The cluster's server and every process under it, the server first."""
+    found = [CLUSTER.server.pid]
+    for pid in found:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/children") as listed:
+                    found += [int(child) for child in listed.read().split()]
+            except FileNotFoundError:
+                pass
+    return found
 
 
 def database_name(url):
@@ -189,6 +203,35 @@ class ManyBoards(unittest.TestCase):
         for board in boards:
             self.assertEqual(board.stop(), 0)
         self.assertIn("database", boards[0].log_text())
+
+    def test_a_frozen_database_is_answered_503_and_not_waited_on(self):
+        database = CLUSTER.new_database()
+        board = self.start(database, "--verifiers", "1")
+        self.assertEqual(board.submit("before", standing_still(4300))[0], 201)
+        processes = cluster_processes()
+        try:
+            for pid in processes:
+                os.kill(pid, signal.SIGSTOP)
+            # A server process that no longer answers while its machine
+            # does: neither keepalives nor its own timeouts end the wait, the
+            # board's bound on a call does. (The request's own timeout is
+            # far past that bound: a hang fails the test, a slow machine not.)
+            for method, path, body in [("GET", "/api/scores", None),
+                                       ("GET", "/api/runs/1", None),
+                                       ("POST", "/api/runs",
+                                        {"name": "frozen", "keys": standing_still(4301)})]:
+                status, headers, data = board.request(method, path, body, timeout=120)
+                self.assertEqual(status, 503, (method, path, data))
+                self.assertIn("Retry-After", headers)
+        finally:
+            for pid in processes:
+                os.kill(pid, signal.SIGCONT)
+        deadline = time.monotonic() + 60
+        while board.request("GET", "/api/scores")[0] != 200:
+            self.assertLess(time.monotonic(), deadline, "the board did not recover")
+            time.sleep(0.2)
+        self.assertIn(board.submit("after", standing_still(4301))[0], (200, 201))
+        self.assertEqual(board.stop(), 0)
 
     def test_a_board_started_before_its_database_serves_its_page_and_waits(self):
         web = os.path.join(self.folder.name, "web")
