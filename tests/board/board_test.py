@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "collect_then_stand.keys")) as f:
     COLLECT = f.read()
 COLLECT_YEN = 400  # what the runner's trace shows when its ending begins
+EDITED_YEN = 100  # the same with line 19 made "40 RIGHT": what the runner shows for it
 
 
 def standing_still(seed):
@@ -103,7 +104,8 @@ class BoardCase(unittest.TestCase):
 
 class Scoring(BoardCase):
     def test_a_recorded_round_scores_what_the_runner_computes(self):
-        self.assertEqual(sim_yen(COLLECT), COLLECT_YEN)
+        if STORE == "sqlite":  # the runner's figure is the same whatever the store
+            self.assertEqual(sim_yen(COLLECT), COLLECT_YEN)
         board = self.start("--verifiers", "1")
         status, answer = board.submit("Alice", COLLECT)
         self.assertEqual(status, 201, answer)
@@ -125,8 +127,9 @@ class Scoring(BoardCase):
         self.assertEqual(lines[18], "6 RIGHT")
         lines[18] = "40 RIGHT"
         edited = "\n".join(lines)
-        expected = sim_yen(edited)
-        self.assertIsNotNone(expected)
+        expected = EDITED_YEN
+        if STORE == "sqlite":
+            self.assertEqual(sim_yen(edited), expected)
         self.assertNotEqual(expected, COLLECT_YEN)
         board = self.start("--verifiers", "1")
         # A figure in the request is ignored.

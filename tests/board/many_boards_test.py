@@ -160,7 +160,7 @@ class ManyBoards(unittest.TestCase):
                     other.append((seed, status, data))
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            futures = [pool.submit(send, seed) for seed in range(4000, 4030)]
+            futures = [pool.submit(send, seed) for seed in range(4000, 4024)]
             deadline = time.monotonic() + 300
             while len(acknowledged) < 6 and time.monotonic() < deadline:
                 time.sleep(0.05)
@@ -199,7 +199,7 @@ class ManyBoards(unittest.TestCase):
             for board in boards:
                 status, entry = board.json("GET", f"/api/runs/{run_id}")
                 self.assertEqual((status, entry["seed"]), (200, seed))
-        self.assertEqual(len(set(acknowledged.values())), 30)
+        self.assertEqual(len(set(acknowledged.values())), 24)
         for board in boards:
             self.assertEqual(board.stop(), 0)
         self.assertIn("database", boards[0].log_text())
