@@ -2,8 +2,6 @@
 
 #include <getopt.h>
 
-#include <cstdlib>
-
 #include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
 
@@ -39,13 +37,15 @@ bool ParseCount(const char* text, int min, int max, int& value) {
 }  // namespace
 
 bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error) {
-    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker };
+    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker, kConnections, kProxy };
     static const option longOptions[] = {
         {"listen", required_argument, nullptr, kListen},
         {"database", required_argument, nullptr, kDatabase},
         {"web", required_argument, nullptr, kWeb},
         {"verifiers", required_argument, nullptr, kVerifiers},
         {"rate-limit", required_argument, nullptr, kRate},
+        {"db-connections", required_argument, nullptr, kConnections},
+        {"behind-proxy", no_argument, nullptr, kProxy},
         {"worker", no_argument, nullptr, kWorker},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -82,6 +82,16 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                     return false;
                 }
                 break;
+            case kConnections:
+                if (!ParseConnections(optarg, options.databaseConnections)) {
+                    error = "--db-connections wants a number from 1 to 100, not '" +
+                            Excerpt(value) + "'";
+                    return false;
+                }
+                break;
+            case kProxy:
+                options.behindProxy = true;
+                break;
             case kWorker:
                 options.action = BoardOptions::Action::kWorker;
                 break;
@@ -109,17 +119,24 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
 std::string BoardHelp() {
     return "Usage: doromoka-board [OPTION]...\n"
            "       doromoka-board submit --server URL --name NAME FILE\n"
+           "       doromoka-board export [--database DB] FILE\n"
+           "       doromoka-board import [--database DB] [--verifiers N] FILE\n"
            "A score board for Doromoka that takes recordings, not scores: each run\n"
            "sent is replayed with the game's own rules, and its score is the money\n"
            "its first round ended with.\n"
            "\n"
            "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8000; port 0\n"
            "                      picks a free one, named on standard error)\n"
-           "  --database PATH     the SQLite file of the runs, created on first use\n"
-           "                      (default $XDG_DATA_HOME/doromoka/board.sqlite)\n"
+           "  --database DB       where the runs are kept: a PostgreSQL connection string\n"
+           "                      (postgresql://USER@HOST:PORT/NAME, or host=... dbname=...)\n"
+           "                      or an SQLite file, created on first use (default\n"
+           "                      $XDG_DATA_HOME/doromoka/board.sqlite)\n"
+           "  --db-connections N  connections to PostgreSQL at most (default 8)\n"
            "  --web DIR           also serve the files of DIR (a built web page)\n"
            "  --verifiers N       replay up to N runs at once (default: one per core)\n"
-           "  --rate-limit N      submissions a minute one address may make (default 20)\n"
+           "  --rate-limit N      submissions a minute one address may make (default 20),\n"
+           "                      counted by each server on its own\n"
+           "  --behind-proxy      count by the address a proxy put last in X-Forwarded-For\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"
            "\n"
@@ -127,19 +144,16 @@ std::string BoardHelp() {
            "board at URL under the player name NAME, and prints what the board made\n"
            "of it.\n"
            "\n"
+           "export writes every run of the board with its recording to FILE, one JSON\n"
+           "object a line; import replays each run of such a FILE again, keeps those\n"
+           "that verify and are not there yet, and says which it refused (exit status 1\n"
+           "when any was refused).\n"
+           "\n"
            "API: POST /api/runs {\"name\",\"keys\"}; GET /api/scores?limit=N&seed=S&day=D;\n"
            "GET /api/runs/ID; GET /api/runs/ID/keys; GET /api/daily.\n"
            "SIGTERM or SIGINT stops the board after the requests in flight.\n";
 }
 
-std::string DefaultDatabase() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (data != nullptr && data[0] == '/') {
-        folder = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = std::string(home != nullptr ? home : ".") + "/.local/share";
-    }
-    return folder + "/doromoka/board.sqlite";
+bool ParseConnections(const char* text, int& connections) {
+    return ParseCount(text, 1, 100, connections);
 }

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +17,12 @@
 #include "board/board_options.h"
 #include "board/http/api.h"
 #include "board/http/rate_limit.h"
-#include "board/store/sqlite_store.h"
+#include "board/store/open_store.h"
+#include "board/store/prepare_with_retry.h"
 #include "board/submit.h"
+#include "board/transfer/export_command.h"
+#include "board/transfer/import_command.h"
+#include "board/verify/board_verifiers.h"
 #include "board/verify/pool.h"
 #include "board/verify/worker.h"
 
@@ -24,23 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer reserves terabytes of address space up front.
-constexpr std::size_t kWorkerMemory = 0;
-#else
-constexpr std::size_t kWorkerMemory = 1u << 30;
-#endif
-constexpr int kSecondsPerReplay = 30;
-
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "doromoka-board: %s\n", message.c_str());
     return status;
-}
-
-std::string OwnProgram() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.string();
 }
 
 // One line per request. The client's address is left out: standard error
@@ -60,34 +52,28 @@ int Serve(const BoardOptions& options) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    std::string database = options.database;
-    if (database.empty()) {
-        database = DefaultDatabase();
-        std::error_code ignored;
-        fs::create_directories(fs::path(database).parent_path(), ignored);
-    }
-    std::unique_ptr<Store> store;
-    try {
-        store = OpenSqliteStore(database);
-    } catch (const StoreError& e) {
-        return Fail(e.what(), 1);
-    }
     if (!options.web.empty() && !fs::is_directory(options.web)) {
         return Fail("--web: no folder " + Excerpt(options.web), 2);
     }
+    std::unique_ptr<Store> store;
+    bool prepared = false;
+    try {
+        store = OpenStore(options.database, options.databaseConnections);
+        // A database out of reach is waited for while the board serves
+        // (its page, and 503 for the API); anything else ends it here.
+        store->Prepare();
+        prepared = true;
+    } catch (const StoreUnavailable&) {
+    } catch (const StoreError& e) {
+        return Fail(e.what(), 1);
+    }
 
-    const std::string program = OwnProgram();
-    if (program.empty()) {
+    const VerifierPool::Options verifierOptions = BoardVerifiers(options.verifiers);
+    if (verifierOptions.program.empty()) {
         return Fail("cannot find its own program to run the verifiers", 1);
     }
-    const int verifiers = options.verifiers > 0
-                              ? options.verifiers
-                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    VerifierPool pool(VerifierPool::Options{.program = program,
-                                            .workers = verifiers,
-                                            .queueLimit = 2u * static_cast<std::size_t>(verifiers),
-                                            .secondsPerRun = kSecondsPerReplay,
-                                            .memoryBytes = kWorkerMemory});
+    const int verifiers = verifierOptions.workers;
+    VerifierPool pool(verifierOptions);
     RateLimit rateLimit(options.ratePerMinute);
 
     httplib::Server server;
@@ -102,7 +88,7 @@ int Serve(const BoardOptions& options) {
     // on the client's delayed acknowledgement.
     server.set_tcp_nodelay(true);
     server.set_logger(LogRequest);
-    InstallApi(server, *store, pool, rateLimit);
+    InstallApi(server, *store, pool, rateLimit, options.behindProxy);
     if (!options.web.empty()) {
         server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
         server.set_file_extension_and_mimetype_mapping("json", "application/json");
@@ -126,20 +112,39 @@ int Serve(const BoardOptions& options) {
     const bool v6 = options.host.find(':') != std::string::npos;
     std::fprintf(stderr, "doromoka-board: listening on http://%s%s%s:%d/ (database %s)\n",
                  v6 ? "[" : "", options.host.c_str(), v6 ? "]" : "", port,
-                 Excerpt(database, 200).c_str());
+                 Excerpt(ShownDatabase(options.database), 200).c_str());
 
     std::thread stopper([&server, &stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
     });
+    std::atomic<bool> stopping = false;
+    std::atomic<int> status = 0;
+    std::thread preparer([&] {
+        try {
+            if (!prepared) {
+                PrepareWithRetry(*store, stopping);
+            }
+        } catch (const StoreError& e) {
+            Fail(e.what(), 1);
+            status = 1;
+            // The server may not be running yet, and stop() does nothing then.
+            while (!stopping && !server.is_running()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            server.stop();
+        }
+    });
     server.listen_after_bind();  // returns once stopped and every request is answered
+    stopping = true;
+    preparer.join();
     pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it if the server stopped alone
     stopper.join();
     pool.Stop();
     store.reset();
     std::fprintf(stderr, "doromoka-board: stopped\n");
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -147,6 +152,12 @@ int Serve(const BoardOptions& options) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "submit") == 0) {
         return RunSubmit(argc - 1, argv + 1);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "export") == 0) {
+        return RunExport(argc - 1, argv + 1);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) {
+        return RunImport(argc - 1, argv + 1);
     }
     BoardOptions options;
     std::string error;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Figures of doromoka-board on this machine, on 127.0.0.1 only, with a
 # temporary database: verified submissions a second (all verifiers, and per
-# core), and GET /api/scores p50/p99 at 1, 16 and 64 connections. Every
-# step is bounded in count and in time.
+# core), and GET /api/scores p50/p99 at 1, 16 and 64 connections, first on
+# SQLite, then on PostgreSQL (a throwaway cluster, tests/board/pg_cluster.py,
+# when a PostgreSQL server is installed). Every step is bounded in count
+# and in time.
 #   bench-board.sh [BUILD]    (build/bench)
 set -euo pipefail
 build=${1:-build/bench}
+store=${2:-sqlite}  # --postgresql: the second half, inside the cluster's wrapper
 work=$(mktemp -d)
 board_pid=
 cleanup() {
@@ -15,8 +18,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A new empty database for each round of figures.
+fresh_database() {
+    if [ "$store" = --postgresql ]; then
+        PGOPTIONS="-c client_min_messages=warning" psql -X -q "$DOROMOKA_TEST_POSTGRES" -c "DROP DATABASE IF EXISTS bench" \
+            -c "CREATE DATABASE bench"
+        database=${DOROMOKA_TEST_POSTGRES%/*}/bench
+    else
+        rm -f "$work"/board.sqlite*
+        database=$work/board.sqlite
+    fi
+}
 start_board() {  # start_board VERIFIERS
-    "$build/doromoka-board" --listen 127.0.0.1:0 --database "$work/board.sqlite" \
+    "$build/doromoka-board" --listen 127.0.0.1:0 --database "$database" \
         --verifiers "$1" --rate-limit 100000 2> "$work/log" &
     board_pid=$!
     for _ in $(seq 600); do
@@ -47,9 +61,14 @@ stop_board() {
 }
 
 cores=$(nproc)
-echo "doromoka-board on $cores cores, each submission a whole session (5,408 passes)"
+if [ "$store" = --postgresql ]; then
+    echo "== on PostgreSQL (a cluster on this machine; its own CPU is not counted below)"
+else
+    echo "doromoka-board on $cores cores, each submission a whole session (5,408 passes)"
+    echo "== on SQLite"
+fi
 for verifiers in 1 "$cores"; do
-    rm -f "$work"/board.sqlite*
+    fresh_database
     start_board "$verifiers"
     count=$((100 * verifiers))
     echo -n "$verifiers verifier(s): "
@@ -59,8 +78,16 @@ for verifiers in 1 "$cores"; do
         'BEGIN {printf "%.1f ms a verified submission: %.0f a second per core", 1000 * c / n, n / c}')"
     stop_board
 done
-start_board "$cores"
+start_board "$cores"  # on the runs of the last round
 for connections in 1 16 64; do
     "$build/bench/board/board_load" scores "$port" 20000 "$connections"
 done
 stop_board
+
+if [ "$store" = sqlite ]; then
+    if compgen -G "/usr/lib/postgresql/*/bin/initdb" > /dev/null; then
+        python3 "$(dirname "$0")/../tests/board/pg_cluster.py" run -- "$0" "$build" --postgresql
+    else
+        echo "== no PostgreSQL server installed (scripts/deps.sh --test): no PostgreSQL figures"
+    fi
+fi

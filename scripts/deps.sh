@@ -23,8 +23,10 @@ packages=(
 # tests' and benchmarks' libraries, and the formatter.
 dev_packages=(clang-format libmp3lame-dev libfreetype-dev fonts-ipafont-gothic
               libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev)
-# The score board server (doromoka-board), which `make web-serve` runs.
-board_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev)
+# The score board server (doromoka-board), which `make web-serve` runs; its
+# runs in SQLite or PostgreSQL (libpqxx).
+board_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc-dev libssl-dev
+                libpqxx-dev)
 web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs "${board_packages[@]}")
 package_packages=(debhelper dpkg-dev lintian "${board_packages[@]}")
 case "${1:-}" in
@@ -40,11 +42,12 @@ case "${1:-}" in
         # measure the memory a refusal takes; lintian, man,
         # desktop-file-validate and appstreamcli check what a distribution
         # takes, and the package tests build with Debian's tools; fontTools
-        # builds the test fonts that carry proportional metrics.
+        # builds the test fonts that carry proportional metrics; the board's
+        # tests and `make bench-board` start throwaway PostgreSQL clusters.
         packages+=("${dev_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
                    xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev strace
                    fonts-dejavu-core time man-db desktop-file-utils appstream python3-fonttools
-                   chromium)
+                   chromium postgresql)
         ;;
     *) echo "usage: deps.sh [--dev | --web | --package | --test]" >&2; exit 2 ;;
 esac

@@ -1,16 +1,23 @@
 #include "board/http/api.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "board/daily.h"
+#include "board/http/client_address.h"
 #include "board/names.h"
 
 namespace {
 
 using nlohmann::json;
+
+// What Retry-After says when the database is out of reach.
+constexpr int kStoreRetrySeconds = 2;
 
 void Reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
@@ -48,6 +55,19 @@ std::string UtcNow(std::time_t now) {
     return text;
 }
 
+// A database out of reach fails many requests at once: its reason goes to
+// the log once a second at most (each request has its own line anyway).
+void SayAtMostOnceASecond(const char* reason) {
+    static std::atomic<std::int64_t> lastSaid{0};
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t said = lastSaid.load();
+    if (now > said && lastSaid.compare_exchange_strong(said, now)) {
+        std::fprintf(stderr, "doromoka-board: %s\n", reason);
+    }
+}
+
 json Entry(const RankedRun& ranked) {
     const Run& run = ranked.run;
     return json{{"rank", ranked.rank},  {"id", run.id},     {"name", run.name}, {"yen", run.yen},
@@ -55,8 +75,8 @@ json Entry(const RankedRun& ranked) {
 }
 
 void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store,
-               VerifierPool& verifiers, RateLimit& rateLimit) {
-    if (const int wait = rateLimit.Take(req.remote_addr); wait > 0) {
+               VerifierPool& verifiers, RateLimit& rateLimit, bool behindProxy) {
+    if (const int wait = rateLimit.Take(ClientAddress(req, behindProxy)); wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
         Refuse(res, 429, "too many submissions from this address; try again later");
         return;
@@ -182,11 +202,11 @@ const char* ErrorText(int status) {
 }  // namespace
 
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit) {
+                RateLimit& rateLimit, bool behindProxy) {
     server.set_payload_max_length(kMaxBodyBytes);
 
-    server.Post("/api/runs", [&](const httplib::Request& req, httplib::Response& res) {
-        SubmitRun(req, res, store, verifiers, rateLimit);
+    server.Post("/api/runs", [&, behindProxy](const httplib::Request& req, httplib::Response& res) {
+        SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
     });
     server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {
         ListScores(req, res, store);
@@ -231,6 +251,13 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
             std::string what = "unknown failure";
             try {
                 std::rethrow_exception(failure);
+            } catch (const StoreUnavailable& e) {
+                // The database is out of reach for now: the client may try
+                // again, and the board goes on once it is back.
+                SayAtMostOnceASecond(e.what());
+                res.set_header("Retry-After", std::to_string(kStoreRetrySeconds));
+                Refuse(res, 503, "the board's database cannot be reached; try again later");
+                return;
             } catch (const std::exception& e) {
                 what = e.what();
             } catch (...) {

@@ -17,6 +17,7 @@ constexpr int kMaxScoresListed = 100;
 //   GET  /api/runs/ID         one run
 //   GET  /api/runs/ID/keys    its recording, as text
 //   GET  /api/daily           today's seed
-// with every refusal a JSON {"error": ...} and its status.
+// with every refusal a JSON {"error": ...} and its status. `behindProxy`:
+// the rate limit counts by the address a proxy forwards (client_address.h).
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit);
+                RateLimit& rateLimit, bool behindProxy);

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The version of the tables below; a file of a later version was made by a
+// newer board, which this one must not write into.
+constexpr int kSchemaVersion = 1;
+
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS runs (
     id      INTEGER PRIMARY KEY,
@@ -114,6 +118,7 @@ class SqliteStore : public Store {
         try {
             // A returned insert has reached the disk: WAL, synced at each commit.
             Execute(writer, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+            RefuseNewerSchema();
             Execute(writer, kSchema);
         } catch (...) {
             sqlite3_close(writer);
@@ -130,31 +135,16 @@ class SqliteStore : public Store {
 
     Inserted Insert(const Run& run) override {
         std::lock_guard<std::mutex> lock(writerMutex);
-        // The UNIQUE digest decides: no window between a check and the insert.
-        Statement insert(writer,
-                         "INSERT INTO runs (name, yen, ending, seed, date, day, passes, version, "
-                         "digest, keys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                         "ON CONFLICT (digest) DO NOTHING");
-        insert.Bind(1, run.name);
-        insert.Bind(2, run.yen);
-        insert.Bind(3, run.ending);
-        insert.Bind(4, static_cast<std::int64_t>(run.seed));
-        insert.Bind(5, run.date);
-        insert.Bind(6, run.day);
-        insert.Bind(7, static_cast<std::int64_t>(run.passes));
-        insert.Bind(8, run.version);
-        insert.Bind(9, run.digest);
-        insert.Bind(10, run.keys);
-        insert.Step();
-        if (sqlite3_changes(writer) == 1) {
-            return Inserted{sqlite3_last_insert_rowid(writer), false};
+        if (run.id != 0) {
+            // An import keeps its id when no other run has it.
+            Statement taken(writer, "SELECT 1 FROM runs WHERE id = ? AND digest <> ?");
+            taken.Bind(1, run.id);
+            taken.Bind(2, run.digest);
+            if (!taken.Step()) {
+                return Write(run, run.id);
+            }
         }
-        Statement existing(writer, "SELECT id FROM runs WHERE digest = ?");
-        existing.Bind(1, run.digest);
-        if (!existing.Step()) {
-            throw StoreError("a run's digest clashed but the run is not there");
-        }
-        return Inserted{existing.Int(0), true};
+        return Write(run, 0);
     }
 
     std::vector<RankedRun> Top(const ScoreFilter& filter, int limit) override {
@@ -186,6 +176,20 @@ class SqliteStore : public Store {
         return RankedRun{static_cast<int>(select.Int(10)), ReadRun(select)};
     }
 
+    std::vector<Run> Page(std::int64_t afterId, int limit) override {
+        Reader reader(*this);
+        Statement select(reader.db, std::string("SELECT ") + kColumns +
+                                        ", keys FROM runs WHERE id > ? ORDER BY id LIMIT ?");
+        select.Bind(1, afterId);
+        select.Bind(2, limit);
+        std::vector<Run> runs;
+        while (select.Step()) {
+            runs.push_back(ReadRun(select));
+            runs.back().keys = select.Text(10);
+        }
+        return runs;
+    }
+
     std::optional<std::string> Keys(std::int64_t id) override {
         Reader reader(*this);
         Statement select(reader.db, "SELECT keys FROM runs WHERE id = ?");
@@ -197,6 +201,46 @@ class SqliteStore : public Store {
     }
 
   private:
+    // The UNIQUE digest decides: no window between a check and the insert.
+    Inserted Write(const Run& run, std::int64_t id) {
+        Statement insert(writer,
+                         "INSERT INTO runs (name, yen, ending, seed, date, day, passes, version, "
+                         "digest, keys, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                         "ON CONFLICT (digest) DO NOTHING");
+        insert.Bind(1, run.name);
+        insert.Bind(2, run.yen);
+        insert.Bind(3, run.ending);
+        insert.Bind(4, static_cast<std::int64_t>(run.seed));
+        insert.Bind(5, run.date);
+        insert.Bind(6, run.day);
+        insert.Bind(7, static_cast<std::int64_t>(run.passes));
+        insert.Bind(8, run.version);
+        insert.Bind(9, run.digest);
+        insert.Bind(10, run.keys);
+        if (id != 0) {
+            insert.Bind(11, id);  // else NULL: the next free id
+        }
+        insert.Step();
+        if (sqlite3_changes(writer) == 1) {
+            return Inserted{sqlite3_last_insert_rowid(writer), false};
+        }
+        Statement existing(writer, "SELECT id FROM runs WHERE digest = ?");
+        existing.Bind(1, run.digest);
+        if (!existing.Step()) {
+            throw StoreError("a run's digest clashed but the run is not there");
+        }
+        return Inserted{existing.Int(0), true};
+    }
+
+    void RefuseNewerSchema() {
+        Statement version(writer, "PRAGMA user_version");
+        if (version.Step() && version.Int(0) > kSchemaVersion) {
+            throw StoreError("the board's database has schema version " +
+                             std::to_string(version.Int(0)) + ", newer than this doromoka-board (" +
+                             std::to_string(kSchemaVersion) + "): run a newer doromoka-board");
+        }
+    }
+
     // A reading connection lent for one call.
     struct Reader {
         explicit Reader(SqliteStore& owner) : store(owner) {

@@ -37,6 +37,13 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The database cannot be reached now (down, restarting, every connection
+// busy past a bounded wait): the board answers 503 with Retry-After, and the
+// same call may succeed later.
+struct StoreUnavailable : StoreError {
+    using StoreError::StoreError;
+};
+
 // Where the runs live. Every operation may be called from many threads at
 // once; a returned Insert is durable.
 class Store {
@@ -47,9 +54,16 @@ class Store {
     };
 
     virtual ~Store() = default;
+    // Creates or upgrades what the store keeps, once, before any other call
+    // (StoreUnavailable: try again later; StoreError: it never will).
+    virtual void Prepare() {}
+    // Keeps a new run under a new id; a run with `id` set (an import) keeps
+    // that id when it is free.
     virtual Inserted Insert(const Run& run) = 0;
     // The best `limit` runs: most yen first, the earlier of a tie first.
     virtual std::vector<RankedRun> Top(const ScoreFilter& filter, int limit) = 0;
     virtual std::optional<RankedRun> Get(std::int64_t id) = 0;
     virtual std::optional<std::string> Keys(std::int64_t id) = 0;
+    // Up to `limit` whole runs (their keys too) with ids above `afterId`, by id.
+    virtual std::vector<Run> Page(std::int64_t afterId, int limit) = 0;
 };

@@ -1,5 +1,6 @@
-"""A doromoka-board started for one test: a temporary database, a free port
-on 127.0.0.1 (the board picks it and names it), and bounded waits."""
+"""A doromoka-board started for one test: a temporary database (an SQLite
+file, or a PostgreSQL database with log_path naming the log), a free port on
+127.0.0.1 (the board picks it and names it), and bounded waits."""
 import http.client
 import json
 import os
@@ -10,10 +11,10 @@ import time
 
 
 class Board:
-    def __init__(self, program, database, *extra, web=None):
+    def __init__(self, program, database, *extra, web=None, log_path=None):
         self.program = program
         self.database = database
-        self.log_path = database + ".log"
+        self.log_path = log_path or database + ".log"
         args = [program, "--listen", "127.0.0.1:0", "--database", database, *extra]
         if web:
             args += ["--web", web]

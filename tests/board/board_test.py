@@ -1,7 +1,9 @@
 """doromoka-board against a real server on 127.0.0.1, a temporary database
 each. Run: board_test.py [unittest arguments], with DOROMOKA_BOARD and
 DOROMOKA_SIM naming the programs, from the source folder (File/ for the
-runner)."""
+runner). The same cases run on either store: SQLite files, or with
+DOROMOKA_TEST_STORE=postgresql databases in a throwaway PostgreSQL cluster
+(pg_cluster.py) that the module starts and stops."""
 import concurrent.futures
 import datetime
 import json
@@ -17,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_server import Board  # noqa: E402
+from pg_cluster import Cluster  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
 SIM = os.environ["DOROMOKA_SIM"]
@@ -25,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "collect_then_stand.keys")) as f:
     COLLECT = f.read()
 COLLECT_YEN = 400  # what the runner's trace shows when its ending begins
+EDITED_YEN = 100  # the same with line 19 made "40 RIGHT": what the runner shows for it
 
 
 def standing_still(seed):
@@ -53,7 +57,24 @@ def sim_yen(keys):
         os.unlink(f.name)
 
 
+STORE = os.environ.get("DOROMOKA_TEST_STORE", "sqlite")
+CLUSTER = None
+
+
+def setUpModule():
+    global CLUSTER
+    if STORE == "postgresql":
+        CLUSTER = Cluster()
+
+
+def tearDownModule():
+    if CLUSTER:
+        CLUSTER.destroy()
+
+
 def row_count(database):
+    if CLUSTER:
+        return int(CLUSTER.sql("SELECT count(*) FROM runs", database.rsplit("/", 1)[1])[0][0])
     with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
         return db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
 
@@ -61,7 +82,11 @@ def row_count(database):
 class BoardCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
-        self.database = os.path.join(self.folder.name, "board.sqlite")
+        if CLUSTER:
+            self.database = CLUSTER.new_database()
+        else:
+            self.database = os.path.join(self.folder.name, "board.sqlite")
+        self.log_path = os.path.join(self.folder.name, "board.log")
         self.boards = []
 
     def tearDown(self):
@@ -72,14 +97,15 @@ class BoardCase(unittest.TestCase):
         self.folder.cleanup()
 
     def start(self, *extra, **named):
-        board = Board(BOARD, self.database, *extra, **named)
+        board = Board(BOARD, self.database, *extra, log_path=self.log_path, **named)
         self.boards.append(board)
         return board
 
 
 class Scoring(BoardCase):
     def test_a_recorded_round_scores_what_the_runner_computes(self):
-        self.assertEqual(sim_yen(COLLECT), COLLECT_YEN)
+        if STORE == "sqlite":  # the runner's figure is the same whatever the store
+            self.assertEqual(sim_yen(COLLECT), COLLECT_YEN)
         board = self.start("--verifiers", "1")
         status, answer = board.submit("Alice", COLLECT)
         self.assertEqual(status, 201, answer)
@@ -101,8 +127,9 @@ class Scoring(BoardCase):
         self.assertEqual(lines[18], "6 RIGHT")
         lines[18] = "40 RIGHT"
         edited = "\n".join(lines)
-        expected = sim_yen(edited)
-        self.assertIsNotNone(expected)
+        expected = EDITED_YEN
+        if STORE == "sqlite":
+            self.assertEqual(sim_yen(edited), expected)
         self.assertNotEqual(expected, COLLECT_YEN)
         board = self.start("--verifiers", "1")
         # A figure in the request is ignored.
@@ -227,6 +254,19 @@ class Refusals(BoardCase):
         self.assertEqual(board.request("GET", "/api/scores")[0], 200)  # reads go on
 
 
+    def test_behind_a_proxy_the_limit_counts_the_forwarded_addresses(self):
+        board = self.start("--verifiers", "1", "--rate-limit", "1", "--behind-proxy")
+
+        def send(forwarded):
+            return board.request("POST", "/api/runs", {"name": "a", "keys": "1 Q"},
+                                 headers={"X-Forwarded-For": forwarded})[0]
+
+        # The address the proxy added last counts, not what the client wrote before it.
+        self.assertEqual(send("198.51.100.1, 203.0.113.1"), 422)
+        self.assertEqual(send("198.51.100.1, 203.0.113.2"), 422)
+        self.assertEqual(send("198.51.100.2, 203.0.113.1"), 429)
+
+
 class Faults(BoardCase):
     def await_workers(self, board, count):
         deadline = time.monotonic() + 60
@@ -298,8 +338,9 @@ class Faults(BoardCase):
                 future.result(timeout=300)
         self.assertGreaterEqual(len(acknowledged), 4)
 
-        with sqlite3.connect(self.database) as db:
-            self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
+        if not CLUSTER:
+            with sqlite3.connect(self.database) as db:
+                self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
         board = self.start("--verifiers", "1")
         for run_id, seed in acknowledged.items():
             status, entry = board.json("GET", f"/api/runs/{run_id}")

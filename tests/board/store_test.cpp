@@ -1,5 +1,8 @@
-// The store's contract, as a table any store must pass: today SQLite.
+// The store's contract, as a table every store must pass: SQLite always,
+// PostgreSQL when DOROMOKA_TEST_POSTGRES names a server to make databases in
+// (tests/board/pg_cluster.py run -- ... starts a throwaway one).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "board/store/postgres_store.h"
 #include "board/store/sqlite_store.h"
+#include "tests/board/test_postgres.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +31,25 @@ void PrintTo(const StoreMaker& maker, std::ostream* out) {
     *out << maker.name;
 }
 
-const StoreMaker kStores[] = {
-    {"sqlite", [](const fs::path& folder) { return OpenSqliteStore(folder / "board.sqlite"); }},
-};
+std::unique_ptr<Store> Prepared(std::unique_ptr<Store> store) {
+    store->Prepare();
+    return store;
+}
+
+std::vector<StoreMaker> Stores() {
+    std::vector<StoreMaker> stores = {
+        {"sqlite",
+         [](const fs::path& folder) { return Prepared(OpenSqliteStore(folder / "board.sqlite")); }},
+    };
+    if (!TestPostgres().empty()) {
+        // One database a test, named after its folder.
+        stores.push_back({"postgresql", [](const fs::path& folder) {
+                              return Prepared(OpenPostgresStore(
+                                  TestPostgresDatabase(folder.filename().string()), 4));
+                          }});
+    }
+    return stores;
+}
 
 Run MakeRun(const std::string& name, int yen, std::uint32_t seed, const std::string& day,
             const std::string& digest) {
@@ -143,8 +164,60 @@ TEST_P(StoreTest, ManyWritersAndReadersAtOnce) {
     EXPECT_EQ(store->Top({}, 100).size(), 13u + 4u * 12u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(kStores),
+TEST_P(StoreTest, PagesGiveEveryRunWithItsKeysById) {
+    for (int i = 0; i < 5; ++i) {
+        store->Insert(MakeRun("p" + std::to_string(i), i, 1, "2026-12-16", std::to_string(i)));
+    }
+    std::vector<std::int64_t> ids;
+    for (std::int64_t last = 0;;) {
+        const std::vector<::Run> page = store->Page(last, 2);
+        for (const ::Run& run : page) {
+            EXPECT_EQ(run.keys, "# seed: 1\n1 Z\n");
+            EXPECT_EQ(run.digest, std::to_string(run.yen));
+            ids.push_back(last = run.id);
+        }
+        if (page.size() < 2) {
+            break;
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_P(StoreTest, AnImportedRunKeepsItsIdWhenItIsFree) {
+    ::Run imported = MakeRun("old", 10, 1, "2026-01-02", "old");
+    imported.id = 40;
+    EXPECT_EQ(store->Insert(imported).id, 40);
+    // Its number is taken: the next import of another run gets a new one.
+    ::Run clash = MakeRun("clash", 11, 1, "2026-01-02", "clash");
+    clash.id = 40;
+    const Store::Inserted moved = store->Insert(clash);
+    EXPECT_FALSE(moved.duplicate);
+    EXPECT_NE(moved.id, 40);
+    // The same run again is there already, under its id.
+    EXPECT_EQ(store->Insert(imported).id, 40);
+    EXPECT_TRUE(store->Insert(imported).duplicate);
+    // New runs are numbered past the imported ones.
+    EXPECT_GT(store->Insert(MakeRun("new", 1, 1, "2026-12-16", "new")).id, 40);
+    const auto kept = store->Get(40);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->run.date, "2026-01-02T12:00:00Z");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(Stores()),
                          [](const auto& each) { return std::string(each.param.name); });
+
+TEST(SqliteStore, ANewerSchemaIsRefused) {
+    char pattern[] = "/tmp/board-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path file = fs::path(pattern) / "board.sqlite";
+    OpenSqliteStore(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_THROW(OpenSqliteStore(file), StoreError);
+    fs::remove_all(pattern);
+}
 
 TEST(SqliteStore, AFileThatCannotBeOpenedIsAStoreError) {
     EXPECT_THROW(OpenSqliteStore("/nonexistent-folder/board.sqlite"), StoreError);

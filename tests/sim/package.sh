@@ -61,7 +61,10 @@ contains "$game_deb" ./usr/games/doromoka ./usr/share/games/doromoka/File/Graph/
     ./usr/share/locale/en/LC_MESSAGES/doromoka.mo
 contains "$tools_deb" ./usr/bin/doromoka-sim ./usr/share/man/man1/doromoka-sim.1.gz \
     ./usr/bin/doromoka-board ./usr/share/man/man6/doromoka-board.6.gz \
-    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz
+    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz \
+    ./usr/share/doc/doromoka-tools/examples/nginx-doromoka-board.conf
+grep -q 'libpqxx' <<< "$(dpkg-deb -f "$tools_deb" Depends)" ||
+    fail "doromoka-tools does not depend on libpqxx, which the board stores runs in PostgreSQL with"
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-sim'; then fail "doromoka holds the runner"; fi
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-board'; then fail "doromoka holds the board"; fi
 

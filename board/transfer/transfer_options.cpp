@@ -1,0 +1,60 @@
+#include "board/transfer/transfer_options.h"
+
+#include <getopt.h>
+
+#include "app/sim/decimal.h"
+#include "app/sim/excerpt.h"
+#include "board/board_options.h"
+
+bool ParseTransferOptions(int argc, char** argv, bool verifiers, TransferOptions& options,
+                          std::string& error) {
+    enum { kDatabase = 1000, kConnections, kVerifiers };
+    static const option longOptions[] = {
+        {"database", required_argument, nullptr, kDatabase},
+        {"db-connections", required_argument, nullptr, kConnections},
+        {"verifiers", required_argument, nullptr, kVerifiers},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    optind = 1;
+    int option;
+    while ((option = getopt_long(argc, argv, ":", longOptions, nullptr)) != -1) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (option) {
+            case kDatabase:
+                options.database = value;
+                break;
+            case kConnections:
+                if (!ParseConnections(optarg, options.databaseConnections)) {
+                    error = "--db-connections wants a number from 1 to 100, not '" +
+                            Excerpt(value) + "'";
+                    return false;
+                }
+                break;
+            case kVerifiers: {
+                const auto parsed = ParseDecimal(value, 64);
+                if (!verifiers || !parsed || *parsed == 0) {
+                    error = verifiers ? "--verifiers wants a number from 1 to 64, not '" +
+                                            Excerpt(value) + "'"
+                                      : "unknown option '--verifiers'";
+                    return false;
+                }
+                options.verifiers = static_cast<int>(*parsed);
+                break;
+            }
+            case ':':
+                error = std::string("option ") + argv[optind - 1] + " needs a value";
+                return false;
+            default:
+                error = "unknown option '" + Excerpt(argv[optind - 1]) + "'";
+                return false;
+        }
+    }
+    if (optind + 1 != argc) {
+        error = optind == argc ? "which FILE?"
+                               : "unexpected argument '" + Excerpt(argv[optind + 1]) + "'";
+        return false;
+    }
+    options.file = argv[optind];
+    return true;
+}
