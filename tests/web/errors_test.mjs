@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {hold, launch, open, pageDir, serve, until} from './harness.mjs';
+import {goOnTo, launch, open, pageDir, serve, until} from './harness.mjs';
 
 const script = encodeURIComponent('# a scripted run\n60 Z\n');
 const CASES = [
@@ -153,10 +153,8 @@ test('without a pack that comes after the first picture the game plays on and sa
         const {page, console} = await open(chromium.browser, server.url, '?seed=1');
         await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3);
         await until(page, () => doromoka.marks.laterFetched !== undefined, 30000);
-        for (const scene of ['Opening', 'Game']) {
-          await hold(page, 'KeyZ');
-          await until(page, (wanted) => doromoka.scene === wanted, 10000, scene);
-        }
+        await goOnTo(page, 'Opening');
+        await goOnTo(page, 'Game');
         const pass = await page.evaluate(() => doromoka.pass);
         await until(page, (from) => doromoka.pass > from + 30, 10000, pass);
         const lines = console.filter((line) => line.startsWith('doromoka:'));
