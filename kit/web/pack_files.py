@@ -17,11 +17,12 @@ font and the translations).
                       fetched first after the first picture (the game
                       waits, with the progress bar, for a picture it draws
                       before its pack has come)
-    music.pack        the music, fetched after the first picture in the
-                      order a player hears it: the title's first (a browser
-                      plays no sound before the player's first key press,
-                      so the title loses nothing), then the round's and the
-                      endings'
+    music-TRACK.pack  one piece of music each (File/Sound/BGM/TRACK.mp3),
+                      fetched after the first picture in the order a player
+                      hears them: the title's first (a browser plays no
+                      sound before the player's first key press, so the
+                      title loses nothing), then the round's and the
+                      endings'; each can be played once it has come
     font.pack         the brush font (font/brush.ttf), last: it only draws
                       characters the baked glyphs lack, so the page fetches
                       it first only for a language without baked glyphs
@@ -29,7 +30,7 @@ font and the translations).
     {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
                {"name": "files-ja.pack", ..., "lang": "ja"},
                {"name": "scenes.pack", ..., "later": true},
-               {"name": "music.pack", ..., "later": true},
+               {"name": "music-RezededeTitle.pack", ..., "later": true}, ...
                {"name": "font.pack", ..., "later": true, "font": true}],
      "files": [[path, pack, offset, size], ...]}
 
@@ -57,7 +58,7 @@ def pack_of(name):
     if glyphs:
         return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
     if name.startswith("File/Sound/BGM/"):
-        return "music.pack", {"later": True}
+        return f"music-{os.path.splitext(os.path.basename(name))[0]}.pack", {"later": True}
     if name == FONT:
         return "font.pack", {"later": True, "font": True}
     if name.startswith("File/") and name not in TITLE:
@@ -73,7 +74,7 @@ def later_order(source):
         return (2, LATER_MUSIC.index(name))
     if name == FONT:
         return (3, 0)
-    return (1, 0) if pack_of(name)[0] == "scenes.pack" else (0, 0)
+    return (1, 0) if pack_of(name)[1].get("later") else (0, 0)
 
 
 def main():

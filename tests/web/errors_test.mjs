@@ -122,7 +122,8 @@ test('the first download holds only what the title needs; the rest comes after t
     assert.deepEqual(before, ['doromoka.wasm', 'files-ja.pack', 'files.json', 'files.pack'], JSON.stringify(packs));
     assert.ok(packs.filter((entry) => entry.start < first).every((entry) => entry.end <= first), JSON.stringify(packs));
     const after = packs.filter((entry) => entry.start >= first).sort((a, b) => a.start - b.start).map((entry) => entry.name);
-    assert.deepEqual(after, ['scenes.pack', 'music.pack', 'font.pack'], JSON.stringify(packs));
+    assert.deepEqual(after, ['scenes.pack', 'music-RezededeTitle.pack', 'music-RezededeTheme.pack',
+                             'music-RezededeEnding.pack', 'music-RezededeBAD.pack', 'font.pack'], JSON.stringify(packs));
     await page.close();
   } finally {
     await chromium.close();
@@ -134,7 +135,8 @@ test('the first download holds only what the title needs; the rest comes after t
 // and the game plays on without it (into the round, whose pictures a
 // missing scenes.pack leaves out, each named).
 const LATER_CASES = [
-  {pack: 'music.pack', said: ['doromoka: cannot fetch the music (music.pack: HTTP 404)']},
+  {pack: 'music-RezededeTitle.pack',
+   said: ['doromoka: cannot fetch the music (music-RezededeTitle.pack: HTTP 404)']},
   {pack: 'scenes.pack', said: ['doromoka: cannot fetch the pictures (scenes.pack: HTTP 404)'],
    named: /^doromoka: cannot load File\/Graph\/[^:]+\.png: No such file or directory$/},
   {pack: 'font.pack', said: ['doromoka: cannot fetch the font (font.pack: HTTP 404)']},

@@ -117,7 +117,8 @@
     FS.writeFile('/' + path, bytes);
   };
   // The rest (the music, the font) once the first picture is shown.
-  const LATER_PACKS = {'scenes.pack': 'the pictures', 'music.pack': 'the music', 'font.pack': 'the font'};
+  const LATER_PACKS = {'scenes.pack': 'the pictures', 'font.pack': 'the font'};
+  const packHolds = (pack) => LATER_PACKS[pack] || (pack.startsWith('music-') ? 'the music' : pack);
   let fetchingLater = false;
   const fetchLater = () => {
     if (fetchingLater) {
@@ -127,7 +128,7 @@
     loading.fetchLater((file) => {
       writeFile(file);
       page.audio.arrived(file[0]);
-    }, (pack, error) => say(`doromoka: cannot fetch ${LATER_PACKS[pack] || pack} (${error.message})`))
+    }, (pack, error) => say(`doromoka: cannot fetch ${packHolds(pack)} (${error.message})`))
       .then((all) => {
         page.marks.laterFetched = performance.now();
         if (all) {
