@@ -16,6 +16,7 @@
 #include "app/sim/excerpt.h"
 #include "board/board_options.h"
 #include "board/http/api.h"
+#include "board/http/compressed_files.h"
 #include "board/http/rate_limit.h"
 #include "board/store/open_store.h"
 #include "board/store/prepare_with_retry.h"
@@ -96,6 +97,7 @@ int Serve(const BoardOptions& options) {
         if (!server.set_mount_point("/", options.web)) {
             return Fail("--web: cannot serve " + Excerpt(options.web), 2);
         }
+        SendCompressedForms(server, options.web);
     }
 
     int port = options.port;

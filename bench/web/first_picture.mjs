@@ -6,6 +6,7 @@
 //   node bench/web/first_picture.mjs [PAGE_DIR] [LOADS]
 //   (make web first; puppeteer-core comes with the browser tests: deps.sh --test)
 import {spawn} from 'node:child_process';
+import {loadavg} from 'node:os';
 import {join} from 'node:path';
 import {PredefinedNetworkConditions, launch, pageDir, sourceRoot, until} from '../../tests/web/harness.mjs';
 
@@ -14,6 +15,8 @@ const PROFILES = [['unthrottled', null], ['Fast 4G', PredefinedNetworkConditions
                   ['Slow 4G', PredefinedNetworkConditions['Slow 4G']]];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const seconds = (ms) => (ms / 1000).toFixed(2) + ' s';
+// The machine's load beside each figure: on a busy machine the figures are slower.
+const load = () => `load average ${loadavg().map((value) => value.toFixed(2)).join(' ')}`;
 
 // make web-serve's server on a free port.
 const server = spawn('python3', [join(sourceRoot, 'scripts/web_serve.py'), pageDir, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
@@ -41,13 +44,17 @@ async function firstPicture(conditions) {
     await until(page, () => window.doromoka && doromoka.firstPictureMs !== null, 120000);
     // The bytes that came over the network before the first picture: the
     // page and every file fetched by then.
-    const figures = await page.evaluate(() => ({
-      first: doromoka.firstPictureMs, origin: performance.timeOrigin,
-      bytes: [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-        .filter((entry) => entry.responseEnd <= doromoka.firstPictureMs)
-        .reduce((sum, entry) => sum + entry.transferSize, 0),
-    }));
-    return {ms: figures.first + figures.origin - asked, bytes: figures.bytes, page, chromium};
+    const figures = await page.evaluate(() => {
+      const before = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((entry) => entry.responseEnd <= doromoka.firstPictureMs);
+      return {
+        first: doromoka.firstPictureMs, origin: performance.timeOrigin, marks: doromoka.marks,
+        bytes: before.reduce((sum, entry) => sum + entry.transferSize, 0),
+        files: before.map((entry) => ({name: new URL(entry.name).pathname.slice(1) || 'index.html',
+                                       bytes: entry.transferSize, start: entry.startTime, end: entry.responseEnd})),
+      };
+    });
+    return {ms: figures.first + figures.origin - asked, bytes: figures.bytes, figures, page, chromium};
   } catch (error) {
     await chromium.close();
     throw error;
@@ -55,21 +62,34 @@ async function firstPicture(conditions) {
 }
 
 try {
-  console.log(`First picture (median of ${loads} loads, empty cache, served compressed):`);
+  console.log(`First picture (median of ${loads} loads, empty cache, served compressed), ${load()}:`);
+  let slowest = null;
   for (const [name, conditions] of PROFILES) {
     const times = [];
     let fetched = 0;
     for (let i = 0; i < loads; ++i) {
-      const {ms, bytes, chromium} = await firstPicture(conditions);
+      const {ms, bytes, figures, chromium} = await firstPicture(conditions);
       times.push(ms);
       fetched = bytes;
+      slowest = figures;
       await chromium.close();
     }
     console.log(`  ${name.padEnd(12)} ${seconds(median(times))}   (${times.map(seconds).join(', ')}), ` +
-                `${(fetched / 1024).toFixed(0)} KiB fetched before it`);
+                `${(fetched / 1024).toFixed(0)} KiB fetched before it, ${load()}`);
   }
+  // What came before the first picture on the last profile's last load,
+  // and when (milliseconds since the page was asked for).
+  console.log(`\nBefore the first picture on ${PROFILES.at(-1)[0]} (one load):`);
+  for (const file of slowest.files) {
+    console.log(`  ${file.name.padEnd(22)} ${(file.bytes / 1024).toFixed(1).padStart(7)} KiB   ` +
+                `${file.start.toFixed(0).padStart(5)} -> ${file.end.toFixed(0).padStart(5)} ms`);
+  }
+  const marks = slowest.marks;
+  console.log(`  files in the game's file system ${marks.filesFetched.toFixed(0)} ms, program ready ` +
+              `${marks.runtimeReady.toFixed(0)} ms, first picture ${slowest.first.toFixed(0)} ms`);
 
-  console.log('\nFrame gaps from the first key press (title -> opening -> 5 s of the round):');
+  console.log('\nFrame gaps from the first key press half a second after the first picture ' +
+              `(title -> opening -> 5 s of the round), ${load()}:`);
   const {page, chromium} = await firstPicture(null);
   try {
     await page.evaluate(() => {
@@ -84,7 +104,9 @@ try {
       };
       requestAnimationFrame(tick);
     });
-    await new Promise((done) => setTimeout(done, 1500));
+    // The player presses soon: the rest of the files are still coming and
+    // being decoded.
+    await new Promise((done) => setTimeout(done, 500));
     const fromPass = await page.evaluate(() => {
       window.measuring = true;
       return doromoka.passMs.length;
@@ -107,6 +129,7 @@ try {
                 `99th percentile ${sorted[Math.floor(0.99 * sorted.length)].toFixed(1)} ms, ` +
                 `longest ${sorted[sorted.length - 1].toFixed(1)} ms, over 50 ms: ${gaps.filter((g) => g > 50).length}`);
     console.log(`  of which the game: longest pass ${pass.toFixed(1)} ms, longest canvas update ${canvas.toFixed(1)} ms`);
+    console.log(`  ${load()}`);
   } finally {
     await chromium.close();
   }

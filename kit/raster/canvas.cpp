@@ -93,19 +93,19 @@ ImageView Canvas::ViewOf(std::shared_ptr<const Picture> picture, std::size_t ind
     return view;
 }
 
-int Canvas::AddImage(std::unique_ptr<Picture> picture) {
+int Canvas::AddImage(std::unique_ptr<Picture> picture, int reserved) {
     if (!open_ || !picture) {
         return -1;
     }
     const Rect whole = picture->pixels.Bounds();
     picture->views.push_back(FindAlphaRuns(picture->pixels, whole));
-    const int handle = NewHandle();
+    const int handle = reserved > 0 ? reserved : NewHandle();
     images_[handle].view = ViewOf(std::move(picture), 0, whole);
     return handle;
 }
 
 int Canvas::AddSheet(std::unique_ptr<Picture> picture, const char* path, int count, int columns,
-                     int rows, int cellWidth, int cellHeight, int* handles) {
+                     int rows, int cellWidth, int cellHeight, int* handles, bool reserved) {
     if (!open_ || !picture) {
         return -1;
     }
@@ -121,6 +121,9 @@ int Canvas::AddSheet(std::unique_ptr<Picture> picture, const char* path, int cou
         const std::int64_t top = row * cellHeight;
         if (row >= rows || left + cellWidth > width || top + cellHeight > height) {
             ++missing;
+            if (reserved) {
+                handles[k] = -1;
+            }
             continue;
         }
         cells[k] = Rect{static_cast<int>(left), static_cast<int>(top), cellWidth, cellHeight};
@@ -132,8 +135,12 @@ int Canvas::AddSheet(std::unique_ptr<Picture> picture, const char* path, int cou
         if (cells[k].Empty()) {
             continue;
         }
-        const int handle = NewHandle();
-        images_[handle].view = ViewOf(shared, index++, cells[k]);
+        const std::size_t view = index++;
+        const int handle = reserved ? handles[k] : NewHandle();
+        if (handle <= 0) {
+            continue;  // a reserved cell deleted before its picture came
+        }
+        images_[handle].view = ViewOf(shared, view, cells[k]);
         handles[k] = handle;
     }
     if (missing > 0) {

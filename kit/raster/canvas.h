@@ -45,12 +45,15 @@ class Canvas {
     void ClearTarget();
     int SetDrawTarget(int target);
     int MakeSurface(int width, int height);
-    // A whole picture as one image; its handle.
-    int AddImage(std::unique_ptr<Picture> picture);
+    // A whole picture as one image; its handle. `reserved`: a handle taken
+    // earlier with NewHandle for a picture that was still on its way, else 0.
+    int AddImage(std::unique_ptr<Picture> picture, int reserved = 0);
     // Cells of a picture: see kit::LoadImageSheet. Cells that do not fit get
     // -1, and a line on standard error names `path` and how many.
+    // `reserved`: handles[] already holds handles taken earlier with
+    // NewHandle, one per cell, for a picture that was still on its way.
     int AddSheet(std::unique_ptr<Picture> picture, const char* path, int count, int columns,
-                 int rows, int cellWidth, int cellHeight, int* handles);
+                 int rows, int cellWidth, int cellHeight, int* handles, bool reserved = false);
     int DeleteImage(int handle);
     void SetBlendMode(int mode, int parameter);
     int DrawImage(int x, int y, int handle, int transparent);

@@ -9,18 +9,29 @@ before the first picture, and puts every file into its file system under
 the same path: File/ as it is, and each PATH given as NAME (the glyphs, the
 font and the translations).
 
-    files.pack        everything the title draws, but the glyphs
+    files.pack        what the title needs: its pictures and the
+                      translations
     files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack):
                       only the player's language is fetched
-    music.pack        the music, fetched after the first picture in the
-                      order a player hears it: the title's first (a browser
-                      plays no sound before the player's first key press,
-                      so the title loses nothing), then the round's and the
-                      endings'
+    scenes.pack       the other scenes' pictures and the sound effects,
+                      fetched first after the first picture (the game
+                      waits, with the progress bar, for a picture it draws
+                      before its pack has come)
+    music-TRACK.pack  one piece of music each (File/Sound/BGM/TRACK.mp3),
+                      fetched after the first picture in the order a player
+                      hears them: the title's first (a browser plays no
+                      sound before the player's first key press, so the
+                      title loses nothing), then the round's and the
+                      endings'; each can be played once it has come
+    font.pack         the brush font (font/brush.ttf), last: it only draws
+                      characters the baked glyphs lack, so the page fetches
+                      it first only for a language without baked glyphs
 
     {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
                {"name": "files-ja.pack", ..., "lang": "ja"},
-               {"name": "music.pack", ..., "later": true}],
+               {"name": "scenes.pack", ..., "later": true},
+               {"name": "music-RezededeTitle.pack", ..., "later": true}, ...
+               {"name": "font.pack", ..., "later": true, "font": true}],
      "files": [[path, pack, offset, size], ...]}
 
 `pack` is the pack's place in "packs". The page checks each pack's size and
@@ -35,7 +46,10 @@ import sys
 # The music, in the order a player meets it.
 LATER_MUSIC = ["File/Sound/BGM/RezededeTitle.mp3", "File/Sound/BGM/RezededeTheme.mp3",
                "File/Sound/BGM/RezededeEnding.mp3", "File/Sound/BGM/RezededeBAD.mp3"]
+# The pictures the title draws; any other file of File/ comes later.
+TITLE = ["File/Graph/rogo.png", "File/Graph/chara_back.png"]
 GLYPHS = re.compile(r"^font/glyphs-([A-Za-z_]+)\.pack$")
+FONT = "font/brush.ttf"
 
 
 def pack_of(name):
@@ -44,13 +58,23 @@ def pack_of(name):
     if glyphs:
         return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
     if name.startswith("File/Sound/BGM/"):
-        return "music.pack", {"later": True}
+        return f"music-{os.path.splitext(os.path.basename(name))[0]}.pack", {"later": True}
+    if name == FONT:
+        return "font.pack", {"later": True, "font": True}
+    if name.startswith("File/") and name not in TITLE:
+        return "scenes.pack", {"later": True}
     return "files.pack", {}
 
 
 def later_order(source):
+    """The title's files first, then the other scenes', the music in its
+    order, and the font last: the order the page fetches them in."""
     name = source[0]
-    return (1, LATER_MUSIC.index(name)) if name in LATER_MUSIC else (0, 0)
+    if name in LATER_MUSIC:
+        return (2, LATER_MUSIC.index(name))
+    if name == FONT:
+        return (3, 0)
+    return (1, 0) if pack_of(name)[1].get("later") else (0, 0)
 
 
 def main():
@@ -64,7 +88,7 @@ def main():
             sources.append((os.path.relpath(path, root).replace(os.sep, "/"), path))
     sources.sort()
     sources += [tuple(extra.split("=", 1)) for extra in sys.argv[3:]]
-    sources.sort(key=later_order)  # stable: the later music last, in its order
+    sources.sort(key=later_order)  # stable: each group keeps its order
     packs = {}
     listing = []
     for name, path in sources:

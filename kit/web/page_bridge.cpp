@@ -23,6 +23,9 @@ EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
 EM_JS(int, doromoka_file_coming, (const char* path), {
     return Module.doromoka.fileComing(UTF8ToString(path)) ? 1 : 0;
 });
+EM_ASYNC_JS(void, doromoka_wait_for_file, (const char* path), {
+    await Module.doromoka.waitForFile(UTF8ToString(path));
+});
 EM_JS(void, doromoka_play_sound, (int handle, int loop), {
     Module.doromoka.audio.play(handle, loop !== 0);
 });
@@ -76,6 +79,9 @@ void LoadSound(int handle, const char* path, int voices) {
 }
 bool FileComing(const char* path) {
     return doromoka_file_coming(path) != 0;
+}
+void WaitForFile(const char* path) {
+    doromoka_wait_for_file(path);
 }
 void PlaySound(int handle, bool loop) {
     doromoka_play_sound(handle, loop ? 1 : 0);

@@ -24,6 +24,9 @@ void LoadSound(int handle, const char* path, int voices);
 // The page is still fetching the file at `path` (it comes after the first
 // picture).
 bool FileComing(const char* path);
+// Waits, with the page's progress bar showing, until the file at `path` has
+// come or will not come (its pack could not be fetched).
+void WaitForFile(const char* path);
 void PlaySound(int handle, bool loop);
 void StopSound(int handle);
 void DeleteSound(int handle);

@@ -1,9 +1,12 @@
 #include "kit/web/truetype_glyphs.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -45,7 +48,25 @@ bool TrueTypeGlyphs::Open(const std::string& path, std::string* error) {
     return true;
 }
 
+void TrueTypeGlyphs::OpenOnArrival(const std::string& path) {
+    open_ = false;
+    arriving_ = path;
+}
+
+void TrueTypeGlyphs::OpenIfArrived() {
+    if (arriving_.empty() || access(arriving_.c_str(), F_OK) != 0) {
+        return;
+    }
+    const std::string path = std::move(arriving_);
+    arriving_.clear();
+    std::string error;
+    if (!Open(path, &error)) {
+        std::fprintf(stderr, "doromoka: no font found (%s)\n", error.c_str());
+    }
+}
+
 bool TrueTypeGlyphs::Provides(int /*size*/, char32_t codePoint) {
+    OpenIfArrived();
     return open_ && stbtt_FindGlyphIndex(info_, static_cast<int>(codePoint)) != 0;
 }
 
@@ -53,6 +74,7 @@ bool TrueTypeGlyphs::Provides(int /*size*/, char32_t codePoint) {
 // is on the desktop. The line's top lies the font's ascent, rounded up,
 // above the baseline; the advance is rounded up to a whole pixel.
 bool TrueTypeGlyphs::Render(int size, char32_t codePoint, GlyphImage& glyph) {
+    OpenIfArrived();
     const int index = open_ ? stbtt_FindGlyphIndex(info_, static_cast<int>(codePoint)) : 0;
     if (index == 0) {
         return false;

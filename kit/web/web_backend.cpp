@@ -12,6 +12,7 @@
 #include "kit/raster/canvas.h"
 #include "kit/raster/glyph_cache.h"
 #include "kit/raster/glyph_pack.h"
+#include "kit/web/arriving_pictures.h"
 #include "kit/web/file_bytes.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/png_files.h"
@@ -46,7 +47,9 @@ class WebBackend : public Backend {
     int LoadImage(const char* path) override;
     int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                        int cellHeight, int* handles) override;
-    int DeleteImage(int handle) override { return canvas_.DeleteImage(handle); }
+    int DeleteImage(int handle) override {
+        return arriving_.Forget(handle) ? 0 : canvas_.DeleteImage(handle);
+    }
 
     int LoadSound(const char* path, int voices) override;
     int PlaySound(int handle, int type, int fromStart) override;
@@ -55,10 +58,12 @@ class WebBackend : public Backend {
     const char* SoundPath(int handle) override { return sounds_.PathOf(handle); }
 
     int DrawImage(int x, int y, int handle, int transparent) override {
+        AwaitPicture(handle);
         return canvas_.DrawImage(x, y, handle, transparent);
     }
     int DrawImageCentered(int x, int y, double scale, double, int handle, int transparent,
                           int mirror) override {
+        AwaitPicture(handle);
         return canvas_.DrawImageCentered(x, y, scale, handle, transparent, mirror);
     }
     int SetBlendMode(int mode, int parameter) override {
@@ -77,11 +82,20 @@ class WebBackend : public Backend {
 
   private:
     std::unique_ptr<Picture> LoadPicture(const char* path);
+    bool Arriving(const char* path) const;
+    void AddArrived(ArrivingPictures::Picture& picture);
+    void AwaitPicture(int handle) {
+        if (!arriving_.Empty()) {
+            AwaitArriving(handle);
+        }
+    }
+    void AwaitArriving(int handle);
     void OpenFont();
 
     WebOptions options_;
     Canvas canvas_;
     WebSounds sounds_;
+    ArrivingPictures arriving_;
     PackedGlyphs baked_;
     TrueTypeGlyphs font_;
     GlyphSourcePair bakedThenFont_{baked_, font_};
@@ -112,6 +126,7 @@ void WebBackend::End() {
         return;
     }
     sounds_.Clear();
+    arriving_.Clear();
     canvas_.Close();
     text_.Clear();
     if (current == this) {
@@ -141,6 +156,12 @@ int WebBackend::PresentFrame() {
     }
     if (!options_.page) {
         return 0;
+    }
+    // One picture that has come is decoded after each frame, before the
+    // game draws it: a few milliseconds at a time, not all in one frame.
+    ArrivingPictures::Picture arrived;
+    if (!arriving_.Empty() && arriving_.TakeArrived(arrived)) {
+        AddArrived(arrived);
     }
     if (!options_.realTime) {
         if (++scriptedPasses_ % kScriptedPassesPerBreath == 0) {
@@ -196,9 +217,46 @@ std::unique_ptr<Picture> WebBackend::LoadPicture(const char* path) {
     return picture;
 }
 
+// The page fetches this file after the first picture.
+bool WebBackend::Arriving(const char* path) const {
+    return options_.page && access(path, F_OK) != 0 && page::FileComing(path);
+}
+
+void WebBackend::AddArrived(ArrivingPictures::Picture& picture) {
+    auto decoded = LoadPicture(picture.path.c_str());
+    if (!decoded) {
+        return;  // named by LoadPicture; its handles draw nothing
+    }
+    if (picture.count == 0) {
+        canvas_.AddImage(std::move(decoded), picture.handles[0]);
+    } else {
+        canvas_.AddSheet(std::move(decoded), picture.path.c_str(), picture.count, picture.columns,
+                         picture.rows, picture.cellWidth, picture.cellHeight,
+                         picture.handles.data(), true);
+    }
+}
+
+// A picture drawn before its file has come waits for it: the game's pass
+// goes on with the picture, later, rather than without it.
+void WebBackend::AwaitArriving(int handle) {
+    ArrivingPictures::Picture picture;
+    if (!arriving_.Take(handle, picture)) {
+        return;
+    }
+    if (access(picture.path.c_str(), F_OK) != 0) {
+        page::WaitForFile(picture.path.c_str());
+    }
+    AddArrived(picture);
+}
+
 int WebBackend::LoadImage(const char* path) {
     if (!canvas_.IsOpen() || path == nullptr) {
         return -1;
+    }
+    if (Arriving(path)) {
+        const int handle = canvas_.NewHandle();
+        arriving_.Add({.path = path, .handles = {handle}});
+        return handle;
     }
     auto picture = LoadPicture(path);
     return picture ? canvas_.AddImage(std::move(picture)) : -1;
@@ -215,6 +273,20 @@ int WebBackend::LoadImageSheet(const char* path, int count, int columns, int row
     if (!canvas_.IsOpen() || path == nullptr || columns <= 0 || rows <= 0 || cellWidth <= 0 ||
         cellHeight <= 0) {
         return -1;
+    }
+    if (Arriving(path)) {
+        ArrivingPictures::Picture sheet{.path = path,
+                                        .count = count,
+                                        .columns = columns,
+                                        .rows = rows,
+                                        .cellWidth = cellWidth,
+                                        .cellHeight = cellHeight};
+        for (int k = 0; k < count; ++k) {
+            handles[k] = canvas_.NewHandle();
+            sheet.handles.push_back(handles[k]);
+        }
+        arriving_.Add(std::move(sheet));
+        return 0;
     }
     auto picture = LoadPicture(path);
     if (!picture) {
@@ -276,7 +348,14 @@ void WebBackend::OpenFont() {
         std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n",
                      options_.glyphPackPath.c_str(), error.c_str());
     }
-    const bool font = font_.Open(options_.fontPath, &error);
+    // The page fetches the font after the first picture when the baked
+    // glyphs are there: it only draws what they lack.
+    const bool arriving = baked && options_.page && access(options_.fontPath.c_str(), F_OK) != 0 &&
+                          page::FileComing(options_.fontPath.c_str());
+    if (arriving) {
+        font_.OpenOnArrival(options_.fontPath);
+    }
+    const bool font = arriving || font_.Open(options_.fontPath, &error);
     if (!font) {
         std::fprintf(stderr, "doromoka: no font found (%s)%s\n", error.c_str(),
                      baked ? "" : "; text is not drawn");
@@ -294,10 +373,10 @@ void WebBackend::PrepareText(int size, const char* text) {
     if (!fontTried_) {
         OpenFont();
     }
-    const int current = text_.Size();
+    const int drawnSize = text_.Size();
     text_.SetSize(size);
     text_.Measure(text);  // decodes and keeps every glyph
-    text_.SetSize(current);
+    text_.SetSize(drawnSize);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {

@@ -388,6 +388,32 @@ class Serving(BoardCase):
         self.assertEqual(board.request("GET", "/api/daily")[0], 200)
         self.assertEqual(board.stop(), 0)
 
+    def test_the_builds_compressed_forms_go_to_a_browser_that_takes_them(self):
+        web = os.path.join(self.folder.name, "web")
+        os.mkdir(web)
+        forms = {"": b"the program", ".br": b"brotli form", ".gz": b"gzip form"}
+        for suffix, data in forms.items():
+            with open(os.path.join(web, "doromoka.wasm" + suffix), "wb") as f:
+                f.write(data)
+        with open(os.path.join(web, "files.pack"), "wb") as f:
+            f.write(b"no compressed form")
+        board = self.start("--verifiers", "1", web=web)
+        for path, headers, encoding, body in [
+                ("/doromoka.wasm", {"Accept-Encoding": "gzip, deflate, br"}, "br", forms[".br"]),
+                ("/doromoka.wasm", {"Accept-Encoding": "gzip"}, "gzip", forms[".gz"]),
+                ("/doromoka.wasm", {"Accept-Encoding": "br;q=0, gzip;q=0.5"}, "gzip", forms[".gz"]),
+                ("/doromoka.wasm", {}, None, forms[""]),
+                ("/doromoka.wasm", {"Accept-Encoding": "br", "Range": "bytes=0-2"}, None, b"the"),
+                ("/files.pack", {"Accept-Encoding": "br"}, None, b"no compressed form")]:
+            with self.subTest(path=path, headers=headers):
+                status, answer, data = board.request("GET", path, headers=headers)
+                self.assertIn(status, (200, 206))
+                self.assertEqual(answer.get("Content-Encoding"), encoding)
+                self.assertEqual(data, body)
+        _, answer, _ = board.request("GET", "/doromoka.wasm", headers={"Accept-Encoding": "br"})
+        self.assertEqual(answer.get("Content-Type"), "application/wasm")
+        self.assertEqual(board.stop(), 0)
+
     def test_submit_sends_a_recording_and_says_what_became_of_it(self):
         board = self.start("--verifiers", "1")
         recording = os.path.join(self.folder.name, "run.keys")

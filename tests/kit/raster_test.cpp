@@ -1,7 +1,9 @@
 // Drawing pictures: sheet cells, placement, scaling, the three pixel
 // operations, targets and clipping, read back from the back buffer.
 #include <algorithm>
+#include <memory>
 
+#include "kit/raster/canvas.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kittest {
@@ -70,6 +72,46 @@ TEST_F(RasterTest, CellsBeyondThePictureAreInvalidAndReportedOnce) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     kit::DrawImage(0, 0, cells[1], 0);
     EXPECT_EQ(At(Screen(), 63, 63), kBlack | 1u << 16 | 63u << 8 | 63u);
+}
+
+// A picture that comes after its handles were handed out (the web page
+// fetches some pictures late) takes the handles it was given, cell for
+// cell; a cell that does not fit is -1, one deleted before is left out.
+TEST(CanvasReservedHandles, APictureThatComesLaterTakesTheHandlesItWasGiven) {
+    kit::Canvas canvas(true);
+    canvas.Open();
+    int handles[4];
+    for (int& handle : handles) {
+        handle = canvas.NewHandle();
+    }
+    const int whole = canvas.NewHandle();
+    const int next = canvas.NewHandle();
+    auto picture = [] {
+        auto made = std::make_unique<kit::Picture>();
+        made->pixels = kit::PixelBuffer(128, 64, 0u);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                made->pixels.pixels[y * 128 + x] = CellPixel(x, y, 64);
+            }
+        }
+        return made;
+    };
+    int cells[4] = {handles[0], -1, handles[2], handles[3]};  // cell 1 deleted before it came
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(canvas.AddSheet(picture(), "late.png", 4, 4, 1, 64, 64, cells, true), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cells[0], handles[0]);
+    EXPECT_EQ(cells[1], -1);
+    EXPECT_EQ(cells[2], -1);  // beyond the picture
+    EXPECT_EQ(cells[3], -1);
+    EXPECT_EQ(canvas.DrawImage(0, 0, handles[1], 0), -1);
+    EXPECT_EQ(canvas.AddImage(picture(), whole), whole);
+    EXPECT_EQ(canvas.NewHandle(), next + 1);
+
+    ASSERT_EQ(canvas.DrawImage(10, 20, handles[0], 0), 0);
+    EXPECT_EQ(canvas.Back().pixels[(20 + 5) * 640 + 10 + 7], CellPixel(7, 5, 64));
+    ASSERT_EQ(canvas.DrawImage(200, 100, whole, 0), 0);
+    EXPECT_EQ(canvas.Back().pixels[(100 + 3) * 640 + 200 + 70], CellPixel(70, 3, 64));
 }
 
 struct Placement {

@@ -5,17 +5,18 @@
 //   node errors_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {launch, open, pageDir, serve, until} from './harness.mjs';
+import {goOnTo, launch, open, pageDir, serve, until} from './harness.mjs';
 
 const script = encodeURIComponent('# a scripted run\n60 Z\n');
 const CASES = [
   {name: 'files.pack missing', breakPage: (dir) => rmSync(join(dir, 'files.pack')), kind: 'files',
    detail: /files\.pack: HTTP 404/},
-  {name: 'files.pack cut short', breakPage: (dir) => truncateSync(join(dir, 'files.pack'), 100000), kind: 'damaged',
-   detail: /files\.pack has 100000 of its \d+ bytes/},
+  {name: 'files.pack cut short',
+   breakPage: (dir) => truncateSync(join(dir, 'files.pack'), statSync(join(dir, 'files.pack')).size >> 1),
+   kind: 'damaged', detail: /files\.pack has \d+ of its \d+ bytes/},
   {name: 'files.pack with a byte changed',
    breakPage: (dir) => {
      const pack = readFileSync(join(dir, 'files.pack'));
@@ -97,7 +98,7 @@ test('without JavaScript the page says that it needs it', async () => {
   }
 });
 
-test('the progress bar fills before the first picture and goes with it; the music comes after it', async () => {
+test('the first download holds only what the title needs; the rest comes after the first picture', async () => {
   const server = await serve();
   const chromium = await launch();
   try {
@@ -106,15 +107,23 @@ test('the progress bar fills before the first picture and goes with it; the musi
     const bar = await page.evaluate(() => ({value: document.getElementById('progress').value,
                                             hidden: document.getElementById('status').hidden}));
     assert.deepEqual(bar, {value: 1, hidden: true});
-    // Only what the title needs came before the first picture: the later
-    // scenes' music after it, and the other language's glyphs not at all.
-    const fetched = (name) => `performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/${name}'))`;
-    await until(page, `${fetched('music.pack')} !== undefined`, 20000);
-    const timing = await page.evaluate(`({music: ${fetched('music.pack')}.startTime, first: doromoka.firstPictureMs,
-                                         english: ${fetched('files-en.pack')} !== undefined,
-                                         japanese: ${fetched('files-ja.pack')}.responseEnd})`);
-    assert.ok(timing.music >= timing.first && timing.japanese <= timing.first, JSON.stringify(timing));
-    assert.equal(timing.english, false);
+    // Before the first picture: the program, the title's pack and the
+    // glyphs of the game's language. After it, in the order the game needs
+    // them: the other scenes' pictures and effects, the music, the font.
+    // The other language's glyphs not at all.
+    await until(page, () => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/font.pack')),
+                30000);
+    const {first, packs} = await page.evaluate(() => ({
+      first: doromoka.firstPictureMs,
+      packs: performance.getEntriesByType('resource').filter((entry) => /\.(pack|wasm|json)$/.test(entry.name))
+        .map((entry) => ({name: entry.name.replace(/^.*\//, ''), start: entry.startTime, end: entry.responseEnd})),
+    }));
+    const before = packs.filter((entry) => entry.start < first).map((entry) => entry.name).sort();
+    assert.deepEqual(before, ['doromoka.wasm', 'files-ja.pack', 'files.json', 'files.pack'], JSON.stringify(packs));
+    assert.ok(packs.filter((entry) => entry.start < first).every((entry) => entry.end <= first), JSON.stringify(packs));
+    const after = packs.filter((entry) => entry.start >= first).sort((a, b) => a.start - b.start).map((entry) => entry.name);
+    assert.deepEqual(after, ['scenes.pack', 'music-RezededeTitle.pack', 'music-RezededeTheme.pack',
+                             'music-RezededeEnding.pack', 'music-RezededeBAD.pack', 'font.pack'], JSON.stringify(packs));
     await page.close();
   } finally {
     await chromium.close();
@@ -122,23 +131,48 @@ test('the progress bar fills before the first picture and goes with it; the musi
   }
 });
 
-test('without its music the game starts and says so', async () => {
-  const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
-  cpSync(pageDir, work, {recursive: true});
-  rmSync(join(work, 'music.pack'));
-  const server = await serve(work);
+// A pack fetched after the first picture that does not come: named once,
+// and the game plays on without it (into the round, whose pictures a
+// missing scenes.pack leaves out, each named).
+const LATER_CASES = [
+  {pack: 'music-RezededeTitle.pack',
+   said: ['doromoka: cannot fetch the music (music-RezededeTitle.pack: HTTP 404)']},
+  {pack: 'scenes.pack', said: ['doromoka: cannot fetch the pictures (scenes.pack: HTTP 404)'],
+   named: /^doromoka: cannot load File\/Graph\/[^:]+\.png: No such file or directory$/},
+  {pack: 'font.pack', said: ['doromoka: cannot fetch the font (font.pack: HTTP 404)']},
+];
+
+test('without a pack that comes after the first picture the game plays on and says so', async () => {
   const chromium = await launch();
+  const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
   try {
-    const {page, console} = await open(chromium.browser, server.url, '?seed=1');
-    await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3);
-    await until(page, () => doromoka.consoleLines.length > 0, 10000);
-    assert.deepEqual(console.filter((line) => line.startsWith('doromoka:')),
-                     ["doromoka: cannot fetch the music (music.pack: HTTP 404)"]);
-    assert.equal(await page.evaluate(() => doromokaLoading.failure), null);
-    await page.close();
+    for (const {pack, said, named} of LATER_CASES) {
+      const root = join(work, pack);
+      cpSync(pageDir, root, {recursive: true});
+      rmSync(join(root, pack));
+      const server = await serve(root);
+      try {
+        const {page, console} = await open(chromium.browser, server.url, '?seed=1');
+        await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3);
+        await until(page, () => doromoka.marks.laterFetched !== undefined, 30000);
+        await goOnTo(page, 'Opening');
+        await goOnTo(page, 'Game');
+        const pass = await page.evaluate(() => doromoka.pass);
+        await until(page, (from) => doromoka.pass > from + 30, 10000, pass);
+        const lines = console.filter((line) => line.startsWith('doromoka:'));
+        assert.deepEqual(lines.filter((line) => !named || !named.test(line)), said, pack);
+        if (named) {
+          assert.ok(lines.some((line) => named.test(line)), `${pack}: ${lines}`);
+        }
+        assert.equal(await page.evaluate(() => doromokaLoading.failure), null, pack);
+        assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, pack);
+        await page.close();
+      } finally {
+        server.close();
+      }
+    }
   } finally {
     await chromium.close();
-    server.close();
     rmSync(work, {recursive: true, force: true});
   }
 });

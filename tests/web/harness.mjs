@@ -170,6 +170,16 @@ export async function hold(page, code, ms = 120) {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Presses Z to go on to `scene` (the title to 'Opening', the opening to
+// 'Game'). A pass goes by first, so that the game has seen the last Z let
+// go: else two quick presses are one on a busy machine.
+export async function goOnTo(page, scene) {
+  const from = await page.evaluate(() => doromoka.pass);
+  await until(page, (pass) => doromoka.pass > pass + 2, 10000, from);
+  await hold(page, 'KeyZ');
+  await until(page, (wanted) => doromoka.scene === wanted, 10000, scene);
+}
+
 // Waits until `predicate` (run in the page) holds, or fails after `ms`.
 export async function until(page, predicate, ms = 20000, arg) {
   await page.waitForFunction(predicate, {timeout: ms, polling: 50}, arg);

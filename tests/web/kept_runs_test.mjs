@@ -9,7 +9,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {browserSuite, hold, open, runDesktopSim, until} from './harness.mjs';
+import {browserSuite, goOnTo, hold, open, runDesktopSim, until} from './harness.mjs';
 
 const suite = browserSuite();
 const said = (console) => console.filter((line) => /doromoka:|error/i.test(line));
@@ -18,10 +18,8 @@ test('a round played to its end is kept, listed, replayable and watchable', asyn
   const {page, console} = await open(suite.chromium.browser, suite.server.url, '?watch=1', 'en-GB');
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
   assert.equal(await page.$eval('#kept-runs', (panel) => panel.textContent.includes('No runs kept yet')), true);
-  for (const next of ['Opening', 'Game']) {
-    await hold(page, 'KeyZ');
-    await until(page, (scene) => doromoka.scene === scene, 10000, next);
-  }
+  await goOnTo(page, 'Opening');
+  await goOnTo(page, 'Game');
   for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft']) {
     await page.keyboard.down(direction);
     for (let i = 0; i < 4; ++i) {

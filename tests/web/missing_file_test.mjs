@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {compareCanvas, hold, launch, open, runDesktopSim, serve, sourceRoot, until} from './harness.mjs';
+import {compareCanvas, goOnTo, launch, open, runDesktopSim, serve, sourceRoot, until} from './harness.mjs';
 
 test('a missing picture is named once and the game runs on', async () => {
   const server = await serve(undefined, ['File/Graph/coin.png']);
@@ -15,10 +15,8 @@ test('a missing picture is named once and the game runs on', async () => {
   try {
     const {page, console} = await open(chromium.browser, server.url, '?seed=7');
     await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.pass > 5);
-    await hold(page, 'KeyZ');
-    await until(page, () => doromoka.scene === 'Opening', 5000);
-    await hold(page, 'KeyZ');
-    await until(page, () => doromoka.scene === 'Game', 5000);
+    await goOnTo(page, 'Opening');
+    await goOnTo(page, 'Game');
     const inRound = await page.evaluate(() => doromoka.pass);
     await until(page, (from) => doromoka.pass > from + 60, 10000, inRound);
     const named = console.filter((line) => line.includes('coin.png'));

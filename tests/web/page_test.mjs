@@ -222,8 +222,12 @@ test("a sound's fourth play at once restarts the oldest of its three voices", as
       }
     }
     const sound = audio.sounds.get(handle);
-    while (!sound.buffer) {
+    // Its file comes after the first picture, then it is decoded: 20 s at most.
+    for (let i = 0; i < 400 && !sound.buffer; ++i) {
       await new Promise((done) => setTimeout(done, 50));
+    }
+    if (!sound.buffer) {
+      return 'attack.mp3 was never decoded';
     }
     const nodes = [];
     for (let i = 0; i < 4; ++i) {

@@ -52,6 +52,48 @@ test('a scripted run shows, pass for pass, the picture of the desktop runner', a
   }
 });
 
+
+// The round's pictures come after the first picture: a run that reaches
+// the round before they have come waits for them, with the progress bar,
+// then goes on to the same picture as the desktop's.
+test('a run that draws a picture still on its way waits for it, then shows the desktop\'s picture', async () => {
+  const script = replayScript('chase_punch_and_collect');
+  const pass = 150;
+  const {shot} = desktopRun(script, 3, pass, false);
+  // A context of its own: the earlier tests' packs are in the browser's
+  // cache and its service worker's.
+  const context = await suite.chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  let release = null;
+  const held = new Promise((done) => {
+    release = done;
+  });
+  page.on('request', (request) => {
+    if (request.url().endsWith('/scenes.pack')) {
+      held.then(() => request.continue());
+    } else {
+      request.continue();
+    }
+  });
+  try {
+    const {console} = await open(suite.chromium.browser, suite.server.url, query(script, 3, pass), 'ja', page);
+    await until(page, () => window.doromoka && doromoka.marks.waitedForFile !== undefined, 30000);
+    const waiting = await page.evaluate(() => ({pass: doromoka.pass, status: !document.getElementById('status').hidden,
+                                                bar: !document.getElementById('progress').hidden}));
+    assert.deepEqual({status: waiting.status, bar: waiting.bar}, {status: true, bar: true});
+    assert.ok(waiting.pass < pass, JSON.stringify(waiting));
+    release();
+    await until(page, (p) => doromoka.shownPass === p, 60000, pass);
+    const difference = await compareCanvas(page, shot);
+    assert.equal(difference.outside, 0, `pass ${pass} differs: ${JSON.stringify(difference)}`);
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true);
+    assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
+  } finally {
+    release();
+    await context.close();
+  }
+});
 test('the page speaks the browser\'s language, and ?lang= overrides it', async () => {
   const script = replayScript('title_and_opening');
   const {shot} = desktopRun(script, 1, 500, false);

@@ -2,7 +2,8 @@
 // libpng gives the desktop for every picture of the game and refuses the
 // broken pictures libpng refuses; the glyph cache draws the brush font's
 // glyphs, has one for every character of the game's texts, and allocates
-// nothing for a text drawn before.
+// nothing for a text drawn before; a font and pictures still on their way
+// are taken once they have come.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "kit/raster/glyph_cache.h"
 #include "kit/sdl/picture_io.h"
+#include "kit/web/arriving_pictures.h"
 #include "kit/web/png_files.h"
 #include "kit/web/truetype_glyphs.h"
 #include "tests/counting_new.h"
@@ -149,6 +151,58 @@ TEST_F(WebText, EveryCharacterOfTheGameHasAGlyph) {
         EXPECT_TRUE(font_.Provides(20, cp)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
     EXPECT_TRUE(font_.Provides(20, U'\u3000'));  // the full-width space spaces the crawl
+}
+
+// The page fetches the font after the first picture: it is read at the
+// first glyph asked for once its file is there.
+TEST_F(Scratch, AFontOnItsWayIsReadOnceItHasCome) {
+    kit::TrueTypeGlyphs font;
+    const fs::path path = folder_ / "brush.ttf";
+    font.OpenOnArrival(path.string());
+    EXPECT_FALSE(font.Provides(20, U'A'));
+    kit::GlyphImage glyph;
+    EXPECT_FALSE(font.Render(20, U'A', glyph));
+    Write("brush.ttf", ReadAll(FontPath()));
+    EXPECT_TRUE(font.Provides(20, U'A'));
+    EXPECT_TRUE(font.IsOpen());
+    EXPECT_TRUE(font.Render(20, U'A', glyph));
+}
+
+// Pictures still on their way: taken by any of their handles, or once
+// their file is there; a handle deleted before drops only itself.
+TEST_F(Scratch, ArrivingPicturesAreTakenByHandleOrOnceTheirFileIsThere) {
+    kit::ArrivingPictures arriving;
+    const std::string ground = (folder_ / "ground.png").string();
+    const std::string sheet = (folder_ / "sheet.png").string();
+    arriving.Add({.path = ground, .handles = {3}});
+    arriving.Add({.path = sheet,
+                  .count = 2,
+                  .columns = 2,
+                  .rows = 1,
+                  .cellWidth = 8,
+                  .cellHeight = 8,
+                  .handles = {4, 5}});
+    kit::ArrivingPictures::Picture taken;
+    EXPECT_FALSE(arriving.TakeArrived(taken));
+    Write("sheet.png", "bytes");
+    ASSERT_TRUE(arriving.TakeArrived(taken));
+    EXPECT_EQ(taken.path, sheet);
+    EXPECT_EQ(taken.handles, (std::vector<int>{4, 5}));
+    EXPECT_FALSE(arriving.TakeArrived(taken));
+    EXPECT_FALSE(arriving.Take(4, taken));
+    ASSERT_TRUE(arriving.Take(3, taken));
+    EXPECT_EQ(taken.path, ground);
+    EXPECT_TRUE(arriving.Empty());
+
+    arriving.Add({.path = sheet, .count = 2, .handles = {6, 7}});
+    EXPECT_TRUE(arriving.Forget(6));
+    EXPECT_FALSE(arriving.Empty());
+    ASSERT_TRUE(arriving.Take(7, taken));
+    EXPECT_EQ(taken.handles, (std::vector<int>{-1, 7}));
+    arriving.Add({.path = ground, .handles = {8}});
+    EXPECT_TRUE(arriving.Forget(8));
+    EXPECT_TRUE(arriving.Empty());
+    EXPECT_FALSE(arriving.Forget(8));
 }
 
 TEST_F(WebText, AKanjiIsAFullEmWideAndDrawnWithinTheLine) {

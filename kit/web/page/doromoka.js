@@ -78,17 +78,15 @@
   const query = new URLSearchParams(location.search);
   const args = [];
   const scripted = query.has('keys');
-  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch', 'lang']) {
+  for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch']) {
     if (query.has(name)) {
       args.push('--' + name, query.get(name));
     }
   }
-  // The game's language: ?lang=, else the browser's ("en-GB" as the locale
-  // name "en_GB"); the game keeps Japanese where it has no translation.
-  // A language asked for by an earlier visit's ?lang= is kept (settings.js).
-  const remembered = window.doromokaSettings && doromokaSettings.values.lang;
-  if (!query.has('lang') && (remembered || navigator.language)) {
-    args.push('--lang', (remembered || navigator.language).replace('-', '_'));
+  // The game's language, as loading.js chose it.
+  const loading = window.doromokaLoading;
+  if (loading.wantedLanguage !== null) {
+    args.push('--lang', loading.wantedLanguage);
   }
   Module.arguments = args;
 
@@ -102,13 +100,11 @@
   Module.print = (text) => console.log(text);
   Module.printErr = say;
 
-  // --- files: File/ and the font, from the packs into the file system first ---
-  // Fetching starts at once, while the program itself is still on its way;
-  // the files go into the file system just before it starts. Without them
-  // (or with a damaged pack) the page says so and the game does not start.
-  const loading = window.doromokaLoading;
-  const wantedLanguage = args.includes('--lang') ? args[args.indexOf('--lang') + 1] : '';
-  const files = loading.fetchFiles(wantedLanguage).catch((error) => {
+  // --- files: what the title needs, from the packs into the file system first ---
+  // loading.js fetches them while the program itself is still on its way;
+  // they go into the file system just before it starts. Without them (or
+  // with a damaged pack) the page says so and the game does not start.
+  const files = loading.files.catch((error) => {
     say(`doromoka: cannot fetch the game's files (${error.message})`);
     loading.fail(error.damaged ? 'damaged' : 'files', error.message);
     return null;
@@ -120,18 +116,35 @@
     }
     FS.writeFile('/' + path, bytes);
   };
-  // The rest (the music) once the first picture is shown.
+  // The rest (the music, the font) once the first picture is shown.
+  const LATER_PACKS = {'scenes.pack': 'the pictures', 'font.pack': 'the font'};
+  const packHolds = (pack) => LATER_PACKS[pack] || (pack.startsWith('music-') ? 'the music' : pack);
+  let fetchingLater = false;
   const fetchLater = () => {
+    if (fetchingLater) {
+      return;
+    }
+    fetchingLater = true;
     loading.fetchLater((file) => {
       writeFile(file);
       page.audio.arrived(file[0]);
-    }).then(() => {
-      page.marks.laterFetched = performance.now();
-      window.dispatchEvent(new Event('doromoka-fetched'));
-    }).catch((error) => say(`doromoka: cannot fetch the music (${error.message})`));
+    }, (pack, error) => say(`doromoka: cannot fetch ${packHolds(pack)} (${error.message})`))
+      .then((all) => {
+        page.marks.laterFetched = performance.now();
+        if (all) {
+          window.dispatchEvent(new Event('doromoka-fetched'));
+        }
+      });
   };
   window.addEventListener('doromoka-started', fetchLater);
-  page.fileComing = (path) => loading.coming(path);
+  page.fileComing = (path) => loading.coming(path.replace(/^\/+/, ''));
+  // The game draws a picture still on its way (a scripted run, which shows
+  // nothing before its last pass, gets here before the first picture).
+  page.waitForFile = (path) => {
+    fetchLater();
+    page.marks.waitedForFile = page.marks.waitedForFile || performance.now();
+    return loading.waitFor(path.replace(/^\/+/, ''));
+  };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     addRunDependency('doromoka-files');
@@ -232,7 +245,8 @@
       }
     }
     // The file at `path` has come after the first picture: its sounds can
-    // be decoded now, at once if one was asked to play.
+    // be decoded now, at once if one was asked to play; music only when its
+    // scene is near.
     arrived(path) {
       this.sounds.forEach((sound) => {
         if (sound.path === path && !sound.buffer && !sound.bytes) {
@@ -240,6 +254,8 @@
           if (this.context && sound.voices.some((voice) => voice && voice.waiting)) {
             this.waiting.unshift(sound);
             this.decodeNext();
+          } else if (this.context && !isMusic(path)) {
+            this.decode(sound);  // an effect: small, and soon wanted
           }
         }
       });

@@ -1,8 +1,8 @@
 // The page until the game's first picture: fetching the game's files with a
 // progress bar, and a message in both languages in place of "Loading…" when
 // something keeps the game from starting (files missing or damaged, a bad
-// address, a program that does not load). Runs before doromoka.js, which
-// finds it as window.doromokaLoading.
+// address, a program that does not load). Runs after settings.js and before
+// doromoka.js, which finds it as window.doromokaLoading.
 'use strict';
 
 (function () {
@@ -124,10 +124,16 @@
     checkIndex(index);
     loading.language = gameLanguage(wantedLanguage, new Set(index.files.map((entry) => entry[0])));
     window.dispatchEvent(new Event('doromoka-language'));
-    const wanted = (pack) => !pack.later && (pack.lang === undefined || pack.lang === loading.language);
+    // The font draws what the baked glyphs lack: it comes last, unless the
+    // language has no baked glyphs, when the title's text needs it.
+    const paths = new Set(index.files.map((entry) => entry[0]));
+    const glyphsBaked = paths.has(`font/glyphs-${loading.language}.pack`);
+    const now = (pack) => (pack.font ? !glyphsBaked : !pack.later);
+    const wanted = (pack) => now(pack) && (pack.lang === undefined || pack.lang === loading.language);
     const first = index.packs.filter(wanted);
-    laterPacks = index.packs.filter((pack) => pack.later);
-    laterPaths = new Set(index.files.filter((entry) => index.packs[entry[1]].later).map((entry) => entry[0]));
+    laterPacks = index.packs.filter((pack) => pack.later && !first.includes(pack));
+    laterPaths = new Set(index.files.filter((entry) => laterPacks.includes(index.packs[entry[1]]))
+      .map((entry) => entry[0]));
     const total = first.reduce((sum, pack) => sum + pack.size, 0);
     let received = 0;
     const count = (bytes) => loading.progress((received += bytes) / Math.max(total, 1));
@@ -140,23 +146,72 @@
   // A file that is still on its way (fetched after the first picture).
   loading.coming = (path) => laterPaths.has(path);
 
+  // The game waits for files still on its way: the progress bar shows how
+  // much of their pack has come.
+  let waiters = [];  // [path, resolve]
+  let laterReceived = 0;
+  let laterPack = null;  // the pack on its way now
+  const showWaiting = () => {
+    if (waiters.length > 0 && !loading.failure) {
+      status.hidden = false;
+      bar.hidden = false;
+      bar.value = laterPack ? Math.min(1, laterReceived / Math.max(laterPack.size, 1)) : 0;
+    }
+  };
+  const settleWaiters = () => {
+    const settled = waiters.filter(([path]) => !laterPaths.has(path));
+    waiters = waiters.filter(([path]) => laterPaths.has(path));
+    settled.forEach(([, resolve]) => resolve());
+    if (waiters.length === 0 && loading.finished) {
+      status.hidden = true;
+    }
+  };
+  // Resolves once `path` has come, or will not come (its pack failed).
+  loading.waitFor = (path) => new Promise((resolve) => {
+    if (!laterPaths.has(path)) {
+      resolve();
+      return;
+    }
+    waiters.push([path, resolve]);
+    showWaiting();
+  });
+
   // The files fetched after the first picture, one pack after another in
-  // the order the game needs them; `arrived([path, bytes])` gets each.
-  loading.fetchLater = (arrived) => {
+  // the order the game needs them; `arrived([path, bytes])` gets each, and
+  // `failed(pack name, error)` each pack that cannot be fetched (the others
+  // still come). Resolves to whether every pack came.
+  loading.fetchLater = (arrived, failed) => {
     if (laterFetched) {
       return laterFetched;
     }
     const index = loading.laterIndex;
     laterFetched = (async () => {
+      let all = true;
       for (const pack of laterPacks) {
-        const bytes = await readPack(pack, () => {});
+        laterPack = pack;
+        laterReceived = 0;
+        let bytes = null;
+        try {
+          bytes = await readPack(pack, (count) => {
+            laterReceived += count;
+            showWaiting();
+          });
+        } catch (error) {
+          failed(pack.name, error);
+          all = false;
+        }
         for (const entry of index.files) {
           if (index.packs[entry[1]] === pack) {
             laterPaths.delete(entry[0]);
-            arrived([entry[0], bytes.subarray(entry[2], entry[2] + entry[3])]);
+            if (bytes) {
+              arrived([entry[0], bytes.subarray(entry[2], entry[2] + entry[3])]);
+            }
           }
         }
+        settleWaiters();
       }
+      laterPack = null;
+      return all;
     })();
     return laterFetched;
   };
@@ -195,6 +250,19 @@
     errorBox.hidden = false;
     status.hidden = true;
   };
+
+  // The language the player asks for, as a locale name: the address's
+  // ?lang=, else the one an earlier visit asked for (settings.js), else the
+  // browser's ("en-GB" as "en_GB"); null for none. The game keeps Japanese
+  // where it has no translation.
+  const query = new URLSearchParams(location.search);
+  const remembered = window.doromokaSettings && doromokaSettings.values.lang;
+  loading.wantedLanguage = query.has('lang') ? query.get('lang')
+    : (remembered || navigator.language) ? (remembered || navigator.language).replace('-', '_') : null;
+  // Fetching starts at once, while the program itself is still on its way
+  // (doromoka.js puts the files into the game's file system).
+  loading.files = loading.fetchFiles(loading.wantedLanguage || '');
+  loading.files.catch(() => {});  // doromoka.js reports a failure
 
   // A page script that does not load or parse, before the game has started.
   window.addEventListener('error', (event) => {

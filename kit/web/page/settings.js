@@ -1,7 +1,7 @@
 // The player's settings, kept in the browser's storage as the desktop keeps
 // its settings file: the volume, mute, and the language last asked for by
-// the page's address (?lang=), which later visits keep. Runs before
-// doromoka.js, which finds it as window.doromokaSettings.
+// the page's address (?lang=), which later visits keep. Runs first: the
+// other scripts find it as window.doromokaSettings.
 'use strict';
 
 (function () {
