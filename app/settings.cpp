@@ -55,7 +55,12 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+// 1 or 0, or as a person writes it by hand, on or off.
 bool ParseFlag(const std::string& text, bool& flag) {
+    if (text == "on" || text == "off") {
+        flag = text == "on";
+        return true;
+    }
     int value = 0;
     if (!ParseInt(text, 0, 1, value)) {
         return false;
@@ -147,6 +152,8 @@ bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::
             ok = ParseFlag(value, parsed.fullscreen);
         } else if (name == "pixel_perfect") {
             ok = ParseFlag(value, parsed.pixelPerfect);
+        } else if (name == "hud_outline") {
+            ok = ParseFlag(value, parsed.hudOutline);
         }
         if (!ok) {
             error = "line " + std::to_string(number) + ": bad value for " + name;
@@ -163,6 +170,7 @@ std::string FormatSettings(const kit::PlayerSettings& settings) {
     text += std::string("muted=") + (settings.muted ? "1" : "0") + "\n";
     text += std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") + "\n";
     text += std::string("pixel_perfect=") + (settings.pixelPerfect ? "1" : "0") + "\n";
+    text += std::string("hud_outline=") + (settings.hudOutline ? "1" : "0") + "\n";
     return text;
 }
 
@@ -267,6 +275,9 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
     }
     if (changed.pixelPerfect != before.pixelPerfect) {
         latest.pixelPerfect = changed.pixelPerfect;
+    }
+    if (changed.hudOutline != before.hudOutline) {
+        latest.hudOutline = changed.hudOutline;
     }
     std::string error;
     if (!SaveSettings(path_, latest, error)) {

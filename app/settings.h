@@ -1,5 +1,6 @@
-// The player's settings file: volume, mute, fullscreen and the scale mode,
-// kept between runs in $XDG_CONFIG_HOME/doromoka/settings.conf (else
+// The player's settings file: volume, mute, fullscreen, the scale mode and
+// the HUD's outline, kept between runs in
+// $XDG_CONFIG_HOME/doromoka/settings.conf (else
 // ~/.config/doromoka/settings.conf). It is never needed: a missing or
 // unreadable file means the defaults, and so does a corrupt one, after one
 // line on standard error. It is written only when the player changes a
@@ -11,6 +12,8 @@
 //   muted=0            1: no sound
 //   fullscreen=0       1: fullscreen
 //   pixel_perfect=0    1: scaled by whole multiples only
+//   hud_outline=0      1: the round's clock, money and banners outlined
+// A flag may also be written on or off.
 // Unknown names are skipped, for files written by later versions.
 #pragma once
 

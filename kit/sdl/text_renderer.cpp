@@ -21,6 +21,13 @@ void TextRenderer::Draw(PixelBuffer& dst, int x, int y, const char* text, std::u
     }
 }
 
+void TextRenderer::DrawOutlined(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                                std::uint32_t edgeRgb, PixelOp op, int amount) {
+    if (glyphs_.HasFonts()) {
+        cache_.DrawOutlined(dst, x, y, text, rgb, edgeRgb, op, amount);
+    }
+}
+
 TextRenderer::Extent TextRenderer::Measure(const char* text) {
     return glyphs_.HasFonts() ? cache_.Measure(text) : Extent{};
 }
