@@ -41,8 +41,8 @@ cmp -s "$work/plain.trace" "$work/outlined.trace" || fail "--hud-outline changes
 changed() {  # changed [GEOMETRY]
     local crop=()
     [ $# -gt 0 ] && crop=(-crop "$1" +repage)
-    convert -precision 16 "$work/plain.png" "${crop[@]}" "$work/outlined.png" "${crop[@]}" \
-        -compose difference -composite -threshold 0 -format '%[fx:round(mean*w*h)]\n' info:
+    convert -precision 16 "$work/plain.png" "$work/outlined.png" -compose difference -composite \
+        "${crop[@]}" -threshold 0 -format '%[fx:round(mean*w*h)]\n' info:
 }
 all=$(changed)
 [ "$all" -gt 300 ] || fail "the outline changes only $all pixels"
