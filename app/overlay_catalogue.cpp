@@ -53,11 +53,9 @@ constexpr OverlayMessage kMessages[] = {
     {&T::volumeLevel, N_("音量 %d%%")},
     {&T::muted, N_("消音中")},
     // TRANSLATORS: the prompt that fades in when the game waits for a key
-    // and nothing says so; %s: the key (Z as the keyboard prints it), a
-    // pad's button, or the touch of the next message.
+    // and nothing says so; %s: the key (Z as the keyboard prints it) or a
+    // pad's button.
     {&T::prompt, N_("%s：すすむ")},
-    // TRANSLATORS: a touch of the screen, in the prompt on a phone.
-    {&T::tap, N_("タップ")},
     // TRANSLATORS: the pause screen's lines while a replay is watched.
     {&T::fastForward, N_("早送り")},
     {&T::fastForwardKeys, N_("F")},

@@ -43,9 +43,8 @@ struct OverlayTexts {
     // The volume indicator.
     const char* volumeLevel = "";  // printf format of the level, in percent
     const char* muted = "";
-    // The prompt to go on; printf format, %s: the key, button or touch.
+    // The prompt to go on; printf format, %s: the key or the pad's button.
     const char* prompt = "";
-    const char* tap = "";  // a touch of the screen, for the prompt
     // Watching a replay.
     const char* fastForward = "";  // the pause screen's line for its key
     const char* fastForwardKeys = "";

@@ -75,13 +75,17 @@ void GlyphCache::Draw(PixelBuffer& dst, int x, int y, const char* text, std::uin
     }
 }
 
-void GlyphCache::DrawOutlined(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
-                              std::uint32_t edgeRgb, PixelOp op, int amount) {
+void GlyphCache::DrawEdged(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                           std::uint32_t edge, PixelOp op, int amount) {
+    if (edge == 0) {
+        Draw(dst, x, y, text, rgb, op, amount);
+        return;
+    }
     // The text in the edge colour shifted all around, then the text itself.
     static constexpr int kShifts[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},  {-1, 1},
                                          {0, 1},   {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
     for (const auto& shift : kShifts) {
-        Draw(dst, x + shift[0], y + shift[1], text, edgeRgb, op, amount);
+        Draw(dst, x + shift[0], y + shift[1], text, edge & 0xFFFFFFu, op, amount);
     }
     Draw(dst, x, y, text, rgb, op, amount);
 }

@@ -1,20 +1,14 @@
 #include "kit/sdl/go_on.h"
 
+#include "kit/sdl/key_map.h"
+
 namespace kit {
-namespace {
-
-// DirectInput scan codes (kit/sdl/key_map.h).
-constexpr int kZ = 44;
-constexpr int kReturn = 28;
-constexpr int kSpace = 57;
-constexpr int kKeypadEnter = 156;
-
-}  // namespace
 
 void AddGoOnKeys(char* keys, ZRole role) {
-    const bool goOnKey = keys[kReturn] != 0 || keys[kSpace] != 0 || keys[kKeypadEnter] != 0;
+    const bool goOnKey =
+        keys[dik::kReturn] != 0 || keys[dik::kSpace] != 0 || keys[dik::kKeypadEnter] != 0;
     if (role != ZRole::kPlay && goOnKey) {
-        keys[kZ] = 1;
+        keys[dik::kZ] = 1;
     }
 }
 

@@ -21,10 +21,10 @@ void TextRenderer::Draw(PixelBuffer& dst, int x, int y, const char* text, std::u
     }
 }
 
-void TextRenderer::DrawOutlined(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
-                                std::uint32_t edgeRgb, PixelOp op, int amount) {
+void TextRenderer::DrawEdged(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                             std::uint32_t edge, PixelOp op, int amount) {
     if (glyphs_.HasFonts()) {
-        cache_.DrawOutlined(dst, x, y, text, rgb, edgeRgb, op, amount);
+        cache_.DrawEdged(dst, x, y, text, rgb, edge, op, amount);
     }
 }
 

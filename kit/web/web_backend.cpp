@@ -307,13 +307,9 @@ int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigne
     if (!fontTried_) {
         OpenFont();
     }
-    if (edgeColor != 0) {  // an edge asked for and outlines on (kit::SetTextOutlines)
-        text_.DrawOutlined(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu,
-                           edgeColor & 0xFFFFFFu, canvas_.TextOp(), canvas_.BlendAmount());
-    } else {
-        text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
-                   canvas_.BlendAmount());
-    }
+    // An edge comes only with outlines on (kit::SetTextOutlines).
+    text_.DrawEdged(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor,
+                    canvas_.TextOp(), canvas_.BlendAmount());
     return 0;
 }
 

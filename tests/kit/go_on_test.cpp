@@ -14,17 +14,6 @@ namespace {
 
 constexpr std::int64_t kSecond = 1000000000;
 
-class HeldKeys : public kit::KeySource {
-  public:
-    void Read(char* keys) override {
-        std::fill(keys, keys + 256, 0);
-        for (int code : held) {
-            keys[code] = 1;
-        }
-    }
-    std::vector<int> held;
-};
-
 TEST(GoOnKeys, EnterAndSpaceAreZOnlyOutsideTheRound) {
     constexpr int kZ = 44;
     struct Case {

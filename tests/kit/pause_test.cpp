@@ -22,18 +22,6 @@ void PushEscape() {
     PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
 }
 
-// The keys the test holds down, as the keyboard would.
-class HeldKeys : public kit::KeySource {
-  public:
-    void Read(char* keys) override {
-        std::fill(keys, keys + 256, 0);
-        for (int code : held) {
-            keys[code] = 1;
-        }
-    }
-    std::vector<int> held;
-};
-
 class Listener : public kit::SettingsListener {
   public:
     void SettingsChanged(const kit::PlayerSettings& settings) override { told.push_back(settings); }
