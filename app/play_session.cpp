@@ -20,6 +20,7 @@
 #include "app/kept_runs_store.h"
 #include "app/key_recorder.h"
 #include "app/output_file.h"
+#include "app/overlay_catalogue.h"
 #include "app/program.h"
 #include "app/run_keeper.h"
 #include "app/scores_command.h"
@@ -190,7 +191,7 @@ bool IsReadableScript(const std::string& path, std::string& error) {
 // One window: the game played or replayed until the window closes, or until
 // the player picks a kept run to watch at the title (its recording's path
 // in `chosen`).
-int RunWindow(const PlayOptions& options, const std::string& language, std::string& chosen) {
+int RunWindow(const PlayOptions& options, std::string& chosen) {
     // Every file named on the command line is read or checked before the
     // window and before the data folder search, which changes the current
     // directory; the files written are created once the program has started.
@@ -258,7 +259,8 @@ int RunWindow(const PlayOptions& options, const std::string& language, std::stri
     }
     kit::SdlOptions kitOptions;
     kitOptions.playerControls = true;
-    kitOptions.language = language.c_str();
+    const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
+    kitOptions.overlayTexts = &overlayTexts;
     kitOptions.settings = inUse;
     kitOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
     kitOptions.scale = options.scale;
@@ -324,7 +326,7 @@ int WatchInNewProgram(const PlayOptions& options, const std::string& language,
 
 int RunPlaySession(const PlayOptions& options, const std::string& language) {
     std::string chosen;
-    const int status = RunWindow(options, language, chosen);
+    const int status = RunWindow(options, chosen);
     if (status != 0 || chosen.empty()) {
         return status;
     }

@@ -41,6 +41,8 @@ bool RunPass(SceneMgr& scenes, char* keys, ProgramHooks& hooks) {
     hooks.BeforeUpdate(scenes);
     scenes.Update();
     scenes.Draw();
+    // For the window's comforts: Enter and Space as Z, and the prompts.
+    kit::SetZRole(scenes.Current().WhatZDoes());
     return true;
 }
 

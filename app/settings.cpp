@@ -58,7 +58,12 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+// 1 or 0, or as a person writes it by hand, on or off.
 bool ParseFlag(const std::string& text, bool& flag) {
+    if (text == "on" || text == "off") {
+        flag = text == "on";
+        return true;
+    }
     int value = 0;
     if (!ParseInt(text, 0, 1, value)) {
         return false;
@@ -160,6 +165,9 @@ bool ParseSettings(const std::string& text, kit::PlayerSettings& settings, std::
         if (name == "pixel_perfect") {
             return ParseFlag(value, parsed.pixelPerfect);
         }
+        if (name == "hud_outline") {
+            return ParseFlag(value, parsed.hudOutline);
+        }
         return true;  // another part of the program's, or a later version's
     };
     if (!ForEachSetting(text, take, error)) {
@@ -176,6 +184,7 @@ std::string FormatSettings(const kit::PlayerSettings& settings, const std::strin
     text += std::string("muted=") + (settings.muted ? "1" : "0") + "\n";
     text += std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") + "\n";
     text += std::string("pixel_perfect=") + (settings.pixelPerfect ? "1" : "0") + "\n";
+    text += std::string("hud_outline=") + (settings.hudOutline ? "1" : "0") + "\n";
     // The player's own lines (the board's address, comments, a later
     // version's settings) stay as they were.
     std::istringstream lines(earlier);
@@ -184,7 +193,7 @@ std::string FormatSettings(const kit::PlayerSettings& settings, const std::strin
         const std::string content = Trim(line);
         const std::string name = Trim(content.substr(0, content.find('=')));
         const bool ours = content == kHeader || name == "volume" || name == "muted" ||
-                          name == "fullscreen" || name == "pixel_perfect";
+                          name == "fullscreen" || name == "pixel_perfect" || name == "hud_outline";
         if (!content.empty() && !ours) {
             text += line + "\n";
         }
@@ -297,6 +306,9 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
     }
     if (changed.pixelPerfect != before.pixelPerfect) {
         latest.pixelPerfect = changed.pixelPerfect;
+    }
+    if (changed.hudOutline != before.hudOutline) {
+        latest.hudOutline = changed.hudOutline;
     }
     std::string error;
     if (!SaveSettings(path_, latest, error, text)) {

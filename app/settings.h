@@ -1,5 +1,6 @@
-// The player's settings file: volume, mute, fullscreen and the scale mode,
-// kept between runs in $XDG_CONFIG_HOME/doromoka/settings.conf (else
+// The player's settings file: volume, mute, fullscreen, the scale mode and
+// the HUD's outline, kept between runs in
+// $XDG_CONFIG_HOME/doromoka/settings.conf (else
 // ~/.config/doromoka/settings.conf). It is never needed: a missing or
 // unreadable file means the defaults, and so does a corrupt one, after one
 // line on standard error. It is written only when the player changes a
@@ -11,8 +12,10 @@
 //   muted=0            1: no sound
 //   fullscreen=0       1: fullscreen
 //   pixel_perfect=0    1: scaled by whole multiples only
+//   hud_outline=0      1: the round's clock, money and banners outlined
 //   board=URL          the score board the finished rounds go to (app/board_settings.h)
 //   board_name=NAME    the name they go under
+// A flag may also be written on or off.
 // Names this file does not know are skipped (another part of the program's,
 // or a later version's) and kept as they are when the file is written.
 #pragma once

@@ -171,22 +171,25 @@ void S_Game::DrawPunchEffect() {
                            kPunchScale[punchKind], 0.0, imgPunch[punchAge], 1, 0);
 }
 
+// The HUD's texts ask for a dark edge: the kit outlines them when the
+// player wants the HUD easier to read.
 void S_Game::DrawHud() {
     const unsigned white = kit::MakeColor(255, 255, 255);
+    const unsigned edge = kit::MakeColor(0, 0, 0);
     const int secondsLeft = SecondsLeft();
-    kit::DrawTextFormat(550, 0, white, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
-    kit::DrawTextFormat(400, 40, white, Tr(kMoneyText), moneyTaken);
+    kit::DrawTextFormatEdged(550, 0, white, edge, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
+    kit::DrawTextFormatEdged(400, 40, white, edge, Tr(kMoneyText), moneyTaken);
 
     if (warnOn) {
         kit::SetFontSize(kWarnFontSize);
-        kit::DrawText(0, 0, Tr(kWarnText), kit::MakeColor(255, 241, 55), 0);
+        kit::DrawText(0, 0, Tr(kWarnText), kit::MakeColor(255, 241, 55), edge);
         kit::SetFontSize(kHudFontSize);
     }
 
     // The last frame of the round holds the banner before it is shown.
     if (frame == roundLength) {
         kit::SetFontSize(kBannerFontSize);
-        kit::DrawText(100, 200, Tr(kBannerText), kit::MakeColor(255, 0, 0), 0);
+        kit::DrawText(100, 200, Tr(kBannerText), kit::MakeColor(255, 0, 0), edge);
         kit::Wait(kBannerPauseMs);
         kit::SetFontSize(kHudFontSize);
     }

@@ -20,6 +20,8 @@ class S_Game : public BaseScene {
     void Draw() override;
     // Makes every text the round draws ready to draw (at start-up).
     static void PrepareTexts();
+    // Z punches.
+    kit::ZRole WhatZDoes() const override { return kit::ZRole::kPlay; }
 
     // The hero (hero.cpp).
     void MoveHero();

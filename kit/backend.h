@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "kit/kit.h"
+
 namespace kit {
 
 class Backend {
@@ -48,6 +50,7 @@ class Backend {
     virtual void PrepareText(int /*size*/, const char* /*text*/) {}
 
     virtual int ReadKeyboard(char* keys) = 0;
+    virtual void SetZRole(ZRole /*role*/) {}
     virtual int Wait(int milliseconds) = 0;
 
     // A backend may answer Random itself (tests script its results); false

@@ -56,6 +56,7 @@ Observer* observer = nullptr;
 bool missingFilesReported = true;
 std::mt19937 generator(1);
 std::uint64_t randomCalls = 0;
+bool outlines = false;
 
 }  // namespace
 
@@ -184,11 +185,19 @@ unsigned MakeColor(int r, int g, int b) {
     return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
 
+void SetTextOutlines(bool on) {
+    outlines = on;
+}
+
+bool TextOutlines() {
+    return outlines;
+}
+
 int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (text == nullptr) {
         return -1;
     }
-    return CurrentBackend().DrawText(x, y, text, color, edgeColor);
+    return CurrentBackend().DrawText(x, y, text, color, outlines ? edgeColor : 0);
 }
 
 int PrepareText(int size, const char* text) {
@@ -199,20 +208,42 @@ int PrepareText(int size, const char* text) {
     return 0;
 }
 
-int DrawTextFormat(int x, int y, unsigned color, const char* format, ...) {
+namespace {
+
+int DrawFormatted(int x, int y, unsigned color, unsigned edgeColor, const char* format,
+                  va_list args) {
     if (format == nullptr) {
         return -1;
     }
     char text[1024];  // fixed, so that drawing the HUD never allocates
+    FormatText(text, sizeof text, format, args);
+    return DrawText(x, y, text, color, edgeColor);
+}
+
+}  // namespace
+
+int DrawTextFormat(int x, int y, unsigned color, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatText(text, sizeof text, format, args);
+    const int result = DrawFormatted(x, y, color, 0, format, args);
     va_end(args);
-    return CurrentBackend().DrawText(x, y, text, color, 0);
+    return result;
+}
+
+int DrawTextFormatEdged(int x, int y, unsigned color, unsigned edgeColor, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = DrawFormatted(x, y, color, edgeColor, format, args);
+    va_end(args);
+    return result;
 }
 
 int ReadKeyboard(char* keys) {
     return CurrentBackend().ReadKeyboard(keys);
+}
+
+void SetZRole(ZRole role) {
+    CurrentBackend().SetZRole(role);
 }
 
 int Wait(int milliseconds) {

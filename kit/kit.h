@@ -76,6 +76,16 @@ unsigned MakeColor(int r, int g, int b);
 int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor);
 int DrawTextFormat(int x, int y, unsigned color, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// As DrawTextFormat, with an edge colour as DrawText takes it.
+int DrawTextFormatEdged(int x, int y, unsigned color, unsigned edgeColor, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+// A text drawn with an edge colour (non-zero, as MakeColor gives) asks for
+// an outline in that colour: the round's clock, money and banners do. It is
+// drawn only while outlines are on, which they are not unless the player's
+// setting or the runner's --hud-outline turns them on, so that the game's
+// own look stays.
+void SetTextOutlines(bool on);
+bool TextOutlines();
 // Makes ready everything drawing `text` at `size` pixels needs (the fonts
 // and each character's glyph), so that the frame that first draws it does
 // no such work. Draws nothing and leaves the font size as it is.
@@ -83,6 +93,16 @@ int PrepareText(int size, const char* text);
 
 // Input and time.
 int ReadKeyboard(char* keys);  // 256 bytes by DirectInput scan code, non-zero while down
+
+// What the key in Z's place does at the moment; the program tells the kit
+// after each pass. Outside the round the window lets Enter and Space stand
+// for it, and it may show a prompt where the game says nothing.
+enum class ZRole {
+    kPlay,            // the round: Z punches; Enter and Space are not Z
+    kGoOn,            // Z goes on (or will soon), and the screen says so or is busy
+    kGoOnUnprompted,  // Z goes on and nothing on the screen says so
+};
+void SetZRole(ZRole role);
 int Wait(int milliseconds);
 
 // Random numbers: one std::mt19937, Random(n) = gen() % (n + 1).

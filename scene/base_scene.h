@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/kit.h"
 #include "scene/scene_changer.h"
 #include "scene/task.h"
 
@@ -13,6 +14,10 @@ class BaseScene : public Task {
     BaseScene& operator=(const BaseScene&) = delete;
 
     static int Alive() { return alive; }
+
+    // What Z does in this scene now, and whether its picture says so: the
+    // program tells the kit after each pass (kit::SetZRole).
+    virtual kit::ZRole WhatZDoes() const { return kit::ZRole::kGoOn; }
 
   protected:
     ISceneChanger* sceneChanger;

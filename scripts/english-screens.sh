@@ -37,7 +37,7 @@ pass_of() {  # pass_of SCENE first|last
 opening=$(pass_of Opening last)
 # The round's last frame holds the end banner (the runner's trace shows its
 # wait); 365 frames earlier six seconds are left and the warning is on.
-banner=$(grep -n '"waits":\[540\]' "$work/play.trace" | head -n 1 | cut -d: -f1)
+banner=$(grep -m 1 -n '"waits":\[540\]' "$work/play.trace" | cut -d: -f1)
 round=$((${banner:-366} - 1 - 365))
 ending=$(pass_of Result2 first)
 [ -n "$opening" ] && [ -n "$banner" ] && [ -n "$ending" ] || {

@@ -1,5 +1,7 @@
 #include "story/ending_scene.h"
 
+#include <iterator>
+
 #include "app/key_hold.h"
 #include "app/tr.h"
 #include "game/money_taken.h"
@@ -50,6 +52,13 @@ void EndingScene::PrepareTexts(const EndingStyle& style) {
     kit::PrepareText(kFontSize, Tr(kStaffText));
     kit::PrepareText(kFontSize, Tr(kPraiseText));
     PrepareCrawl(kCredits, kFontSize);
+}
+
+kit::ZRole EndingScene::WhatZDoes() const {
+    const bool accepted = frameCount > kZAcceptedAfter;
+    return accepted && CrawlLineGone(kCredits[std::size(kCredits) - 1], scrollY, kFontSize)
+               ? kit::ZRole::kGoOnUnprompted
+               : kit::ZRole::kGoOn;
 }
 
 void EndingScene::Initialize() {

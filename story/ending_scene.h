@@ -27,6 +27,10 @@ class EndingScene : public BaseScene {
     // Makes every text of an ending in `style` ready to draw (at start-up).
     static void PrepareTexts(const EndingStyle& style);
 
+    // Z returns to the title after the first 300 updates; once the credits'
+    // last line, which says so, has risen off the screen, nothing does.
+    kit::ZRole WhatZDoes() const override;
+
     double ScrollY() const { return scrollY; }
     int FrameCount() const { return frameCount; }
 

@@ -1,5 +1,7 @@
 #include "story/s_opening.h"
 
+#include <iterator>
+
 #include "app/assets.h"
 #include "app/key_hold.h"
 #include "app/tr.h"
@@ -27,6 +29,12 @@ constexpr int kFontSize = 28;
 
 void S_Opening::PrepareTexts() {
     PrepareCrawl(kLines, kFontSize);
+}
+
+kit::ZRole S_Opening::WhatZDoes() const {
+    return CrawlLineGone(kLines[std::size(kLines) - 1], scrollY, kFontSize)
+               ? kit::ZRole::kGoOnUnprompted
+               : kit::ZRole::kGoOn;
 }
 
 void S_Opening::Initialize() {

@@ -12,6 +12,9 @@ class S_Opening : public BaseScene {
     void Draw() override;
     // Makes every text of the opening ready to draw (at start-up).
     static void PrepareTexts();
+    // Z starts the round; once the line that says so has risen off the
+    // screen, nothing does.
+    kit::ZRole WhatZDoes() const override;
 
     double ScrollY() const { return scrollY; }
 

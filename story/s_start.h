@@ -10,6 +10,8 @@ class S_Start : public BaseScene {
     void Initialize() override;
     void Update() override;
     void Draw() override;
+    // Z goes on, and the title says nothing of it.
+    kit::ZRole WhatZDoes() const override { return kit::ZRole::kGoOnUnprompted; }
 
     // Forgets the title's handles from an earlier program in this process
     // (a verifier or a test runs the program again): a new program's kit

@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
     kit::SeedRandom(seed);
     std::unique_ptr<kit::Backend> backend = MakeSimBackend(&keys, language);
     kit::UseBackend(backend.get());
+    kit::SetTextOutlines(options.hudOutline);
 
     // The trace watches from the start: start-up's sound calls go into its
     // first line.
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
     kit::SetObserver(nullptr);
     hooks.EndTrace();
     kit::UseBackend(nullptr);
+    kit::SetTextOutlines(false);
     if (!hooks.TraceError().empty()) {
         std::fprintf(stderr, "doromoka-sim: cannot write %s: %s\n", Name(options.tracePath).c_str(),
                      hooks.TraceError().c_str());

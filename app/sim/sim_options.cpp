@@ -11,7 +11,18 @@
 
 namespace {
 
-enum OptionId { kFrames = 256, kSeed, kKeys, kTrace, kShot, kLang, kData, kVersion, kHelp = 'h' };
+enum OptionId {
+    kFrames = 256,
+    kSeed,
+    kKeys,
+    kTrace,
+    kShot,
+    kLang,
+    kData,
+    kHudOutline,
+    kVersion,
+    kHelp = 'h'
+};
 
 // clang-format off
 constexpr option kOptions[] = {
@@ -22,6 +33,7 @@ constexpr option kOptions[] = {
     {"shot", required_argument, nullptr, kShot},
     {"lang", required_argument, nullptr, kLang},
     {"data", required_argument, nullptr, kData},
+    {"hud-outline", no_argument, nullptr, kHudOutline},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -160,6 +172,10 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             error = "option '" + LongName(optopt) + "' needs a value";
             return false;
         }
+        if (id == kHudOutline) {
+            options.hudOutline = true;
+            continue;
+        }
         if (id == kHelp || id == kVersion) {
             options.action = id == kHelp ? SimOptions::Action::kHelp : SimOptions::Action::kVersion;
             return true;
@@ -198,6 +214,7 @@ static_assert(kMaxKeyScriptLineBytes == 512);
 std::string SimHelp() {
     return R"(Usage: doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE]
                     [--lang LANG] [--shot PASS:FILE.png]... [--data DIR]
+                    [--hud-outline]
        doromoka-sim --help | --version
 
 Runs Doromoka as the game does, from start-up through the frame loop and
@@ -232,6 +249,9 @@ Options:
                         is a regular file (or a symbolic link to one)
   --data DIR            read the pictures and sounds from DIR/File/ (DIR
                         must exist; a partial File/ is used as it is)
+  --hud-outline         draw the round's clock, money and banners with a
+                        dark outline, as the game's setting hud_outline
+                        does; without it the pictures are the game's own
   -h, --help            show this text and exit
   --version             show the version and exit
 Option names may be shortened while they stay unambiguous, and a value may

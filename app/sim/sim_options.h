@@ -6,7 +6,7 @@
 
 // The headless runner's command line:
 //   doromoka-sim [--frames N] [--seed S] [--keys FILE] [--trace FILE] [--lang LANG]
-//                [--shot PASS:FILE.png]... [--data DIR]
+//                [--shot PASS:FILE.png]... [--data DIR] [--hud-outline]
 //   doromoka-sim --help | --version
 struct SimOptions {
     enum class Action { kRun, kHelp, kVersion };
@@ -23,7 +23,8 @@ struct SimOptions {
     std::string tracePath;   // empty: no trace; "-": standard output
     std::string language;    // as a locale name ("en", "en_GB"); empty: Japanese
     std::vector<Shot> shots;
-    std::string dataPath;  // empty: the data folder is found as the game finds it
+    std::string dataPath;     // empty: the data folder is found as the game finds it
+    bool hudOutline = false;  // the HUD's texts outlined (kit::SetTextOutlines)
 };
 
 // Parses argv. On failure returns false with a one-line message in `error`.

@@ -75,11 +75,27 @@ void GlyphCache::Draw(PixelBuffer& dst, int x, int y, const char* text, std::uin
     }
 }
 
+void GlyphCache::DrawEdged(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                           std::uint32_t edge, PixelOp op, int amount) {
+    if (edge == 0) {
+        Draw(dst, x, y, text, rgb, op, amount);
+        return;
+    }
+    // The text in the edge colour shifted all around, then the text itself.
+    static constexpr int kShifts[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},  {-1, 1},
+                                         {0, 1},   {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
+    for (const auto& shift : kShifts) {
+        Draw(dst, x + shift[0], y + shift[1], text, edge & 0xFFFFFFu, op, amount);
+    }
+    Draw(dst, x, y, text, rgb, op, amount);
+}
+
 GlyphCache::Extent GlyphCache::Measure(const char* text) {
     Extent extent;
     if (!Drawable() || text == nullptr) {
         return extent;
     }
+    bool inked = false;
     for (const char* p = text; *p != '\0';) {
         const char32_t cp = NextUtf8CodePoint(p);
         if (cp < 0x20) {
@@ -87,6 +103,9 @@ GlyphCache::Extent GlyphCache::Measure(const char* text) {
         }
         const Glyph& glyph = GlyphFor(size_, cp);
         for (const AlphaRun& run : glyph.runs.runs) {
+            const int left = extent.advance + glyph.image.offsetX + run.start;
+            extent.inkLeft = inked ? std::min(extent.inkLeft, left) : left;
+            inked = true;
             extent.inkRight =
                 std::max(extent.inkRight, extent.advance + glyph.image.offsetX + run.end);
         }

@@ -3,30 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/sdl/key_map.h"
+
 namespace kit {
 namespace {
-
-// The keys a pad holds, by DirectInput scan code.
-constexpr int kKeyZ = 0x2C;
-constexpr int kKeyUp = 0xC8;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeyRight = 0xCD;
-constexpr int kKeyDown = 0xD0;
 
 // The key a button holds, or -1.
 int KeyOfButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
         case SDL_CONTROLLER_BUTTON_X:
-            return kKeyZ;
+            return dik::kZ;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return kKeyUp;
+            return dik::kUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return kKeyDown;
+            return dik::kDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return kKeyLeft;
+            return dik::kLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return kKeyRight;
+            return dik::kRight;
         default:
             return -1;
     }
@@ -149,11 +144,11 @@ void Gamepads::AddHeldKeys(char* keys) const {
                 keys[code] = 1;
             }
         };
-        hold(kKeyUp, stick.up || button(SDL_CONTROLLER_BUTTON_DPAD_UP));
-        hold(kKeyDown, stick.down || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-        hold(kKeyLeft, stick.left || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
-        hold(kKeyRight, stick.right || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-        hold(kKeyZ, button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X));
+        hold(dik::kUp, stick.up || button(SDL_CONTROLLER_BUTTON_DPAD_UP));
+        hold(dik::kDown, stick.down || button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        hold(dik::kLeft, stick.left || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        hold(dik::kRight, stick.right || button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+        hold(dik::kZ, button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X));
     }
 }
 

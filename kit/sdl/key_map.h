@@ -6,6 +6,18 @@
 
 namespace kit {
 
+// The DirectInput scan codes the kit itself reads or sets.
+namespace dik {
+constexpr int kReturn = 0x1C;
+constexpr int kZ = 0x2C;
+constexpr int kSpace = 0x39;
+constexpr int kKeypadEnter = 0x9C;
+constexpr int kUp = 0xC8;
+constexpr int kLeft = 0xCB;
+constexpr int kRight = 0xCD;
+constexpr int kDown = 0xD0;
+}  // namespace dik
+
 // The SDL scancode of a DirectInput scan code 0..255, or
 // SDL_SCANCODE_UNKNOWN for codes SDL has no key for.
 SDL_Scancode SdlScancodeOf(int directInputCode);

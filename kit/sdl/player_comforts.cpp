@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/overlay_texts.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/key_map.h"
 
@@ -29,6 +30,7 @@ void PlayerComforts::Start(int width, int height, bool sound) {
                      error.c_str());
     }
     overlay_.Open(width, height);
+    SetTextOutlines(settings_.hudOutline);
 }
 
 void PlayerComforts::Stop() {
@@ -37,11 +39,16 @@ void PlayerComforts::Stop() {
     }
     pads_.Stop();
     overlay_.Close();
+    SetTextOutlines(false);
     started_ = false;
 }
 
 void PlayerComforts::OnEvent(const SDL_Event& event) {
     pads_.Handle(event);
+    if ((event.type == SDL_KEYDOWN && event.key.repeat == 0) ||
+        event.type == SDL_CONTROLLERBUTTONDOWN) {
+        prompt_.Pressed(MonotonicNs(), event.type == SDL_CONTROLLERBUTTONDOWN);
+    }
     if (tableOpen_) {
         OnTableEvent(event);
         return;
@@ -129,6 +136,11 @@ void PlayerComforts::Run(PlayerCommand command) {
             VolumeChanged();
             indicatorUntil_ = MonotonicNs() + kIndicatorNs;
             break;
+        case PlayerCommand::kToggleHudOutline:
+            settings_.hudOutline = !settings_.hudOutline;
+            SetTextOutlines(settings_.hudOutline);
+            Tell();
+            break;
     }
 }
 
@@ -172,7 +184,28 @@ const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (now < indicatorUntil_) {
         picture = &overlay_.WithIndicator(*picture, volume_);
     }
+    if (const int opacity = PromptOpacity(); opacity > 0) {
+        picture = &overlay_.WithPrompt(*picture, PromptText().c_str(), opacity);
+    }
     return *picture;
+}
+
+void PlayerComforts::SetZRole(ZRole role) {
+    zRole_ = role;
+    prompt_.RoleNow(role, MonotonicNs());
+}
+
+int PlayerComforts::PromptOpacity() const {
+    // A replay's viewer has notices of its own.
+    return replay_ ? 0 : prompt_.Opacity(MonotonicNs());
+}
+
+std::string PlayerComforts::PromptText() const {
+    const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.FirstType()).south
+                                        : KeyLabelAt(SDL_SCANCODE_Z, "Z");
+    char text[128];
+    std::snprintf(text, sizeof text, OverlayTextsInUse().prompt, key);
+    return text;
 }
 
 ControlNames PlayerComforts::Names() const {
@@ -182,6 +215,7 @@ ControlNames PlayerComforts::Names() const {
     names.pad = pads_.Count() > 0;
     names.padButtons = ButtonNamesOf(pads_.FirstType());
     names.replay = replay_;
+    names.hudOutline = settings_.hudOutline;
     if (board_ != nullptr) {
         names.best = board_->best;
     }
@@ -221,6 +255,7 @@ bool PlayerComforts::HoldWhilePaused(const PixelBuffer& back, const ShowFn& show
 void PlayerComforts::MergeKeys(char* keys) {
     pads_.AddHeldKeys(keys);
     pads_.AddTappedKeys(keys);
+    AddGoOnKeys(keys, zRole_);
     keys_.Apply(keys);
 }
 

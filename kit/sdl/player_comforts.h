@@ -1,17 +1,21 @@
 // What a player expects around the game itself, in the game's window:
 // gamepads merged into the keys, a pause (Esc, a pad's Start, or the window
 // losing the focus) that holds the whole program with every sound, quitting
-// from the pause screen, and the master volume with its indicator. The
-// game's picture, keys and course see nothing of it but the pad's keys.
+// from the pause screen, the master volume with its indicator, the HUD's
+// outline, and outside the round Enter and Space as Z with a prompt where
+// nothing says how to go on (kit/sdl/go_on.h). The game's picture, keys and
+// course see nothing of it but the pad's keys and the Z of Enter and Space.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "kit/player_settings.h"
 #include "kit/sdl/gamepads.h"
+#include "kit/sdl/go_on.h"
 #include "kit/sdl/player_commands.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/score_board.h"
@@ -69,9 +73,12 @@ class PlayerComforts : public EventListener {
     bool HoldWhileTable(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
     bool TableOpen() const { return tableOpen_; }
 
-    // Adds what the pads hold to the 256 key bytes read for the game and
-    // keeps presses made during a pause from reaching it.
+    // Adds what the pads hold (and outside the round Enter and Space, as Z)
+    // to the 256 key bytes read for the game and keeps presses made during
+    // a pause from reaching it.
     void MergeKeys(char* keys);
+    // What Z does now, as the game says after each pass.
+    void SetZRole(ZRole role);
 
     // A replay is watched (the pause screen lists the viewing's keys), or
     // no longer.
@@ -88,6 +95,9 @@ class PlayerComforts : public EventListener {
     const PlayerSettings& Settings() const { return settings_; }
     // The display's settings as the player has just set them.
     void DisplayChanged(bool fullscreen, bool pixelPerfect);
+    // How much of the prompt to go on shows now (0..255), and its text.
+    int PromptOpacity() const;
+    std::string PromptText() const;
 
   private:
     void Run(PlayerCommand command);
@@ -113,6 +123,8 @@ class PlayerComforts : public EventListener {
     int selected_ = 0;  // the table's lit row
     int noticeSerial_ = 0;
     std::int64_t noticeUntil_ = 0;
+    ZRole zRole_ = ZRole::kGoOn;
+    GoOnPrompt prompt_;
 
     Gamepads pads_;
     MasterVolume volume_;

@@ -14,6 +14,8 @@ PlayerCommand KeyCommand(const SDL_KeyboardEvent& key, bool paused) {
             return paused ? PlayerCommand::kQuit : PlayerCommand::kNone;
         case SDLK_m:
             return PlayerCommand::kToggleMute;
+        case SDLK_o:
+            return PlayerCommand::kToggleHudOutline;
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
             return PlayerCommand::kVolumeDown;

@@ -8,12 +8,13 @@ namespace kit {
 
 enum class PlayerCommand {
     kNone,
-    kTogglePause,  // Esc or a pad's Start
-    kPause,        // the window lost the focus
-    kQuit,         // Q or a pad's Back, in the pause screen
-    kVolumeDown,   // minus; a pad's left shoulder in the pause screen
-    kVolumeUp,     // plus; a pad's right shoulder in the pause screen
-    kToggleMute,   // M
+    kTogglePause,       // Esc or a pad's Start
+    kPause,             // the window lost the focus
+    kQuit,              // Q or a pad's Back, in the pause screen
+    kVolumeDown,        // minus; a pad's left shoulder in the pause screen
+    kVolumeUp,          // plus; a pad's right shoulder in the pause screen
+    kToggleMute,        // M
+    kToggleHudOutline,  // O: the round's clock, money and banners outlined or not
 };
 
 // The command an event gives, while paused or not. Keys count by what they

@@ -10,8 +10,8 @@
 
 #include "kit/excerpt.h"
 #include "kit/kit.h"
+#include "kit/overlay_texts.h"
 #include "kit/sdl/key_map.h"
-#include "kit/sdl/overlay_texts.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
 #include "kit/sdl/video_start.h"
@@ -110,7 +110,9 @@ int SdlBackend::Init() {
     }
 
     if (options_.playerControls) {
-        UseOverlayTexts(OverlayTextsFor(options_.language));
+        if (options_.overlayTexts != nullptr) {
+            UseOverlayTexts(*options_.overlayTexts);
+        }
         comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
                                                      options_.pauseWatcher);
         comforts_->Start(kWidth, kHeight, soundOpen);
@@ -315,6 +317,12 @@ int SdlBackend::ReadKeyboard(char* keys) {
     return 0;
 }
 
+void SdlBackend::SetZRole(ZRole role) {
+    if (comforts_) {
+        comforts_->SetZRole(role);
+    }
+}
+
 void SdlBackend::ClearTarget() {
     if (initialised_) {
         canvas_.ClearTarget();
@@ -439,12 +447,13 @@ int SdlBackend::DrawImageCentered(int x, int y, double scale, double, int handle
     return initialised_ ? canvas_.DrawImageCentered(x, y, scale, handle, transparent, mirror) : -1;
 }
 
-int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
+int SdlBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (!initialised_ || text == nullptr) {
         return -1;
     }
-    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
-               canvas_.BlendAmount());
+    // An edge comes only with outlines on (kit::SetTextOutlines).
+    text_.DrawEdged(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor,
+                    canvas_.TextOp(), canvas_.BlendAmount());
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "kit/backend.h"
 #include "kit/key_source.h"
+#include "kit/overlay_texts.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/score_board.h"
 
@@ -43,9 +44,9 @@ struct SdlOptions {
     PlayerSettings settings = {};
     SettingsListener* settingsListener = nullptr;
     PauseWatcher* pauseWatcher = nullptr;
-    // The language of the pause screen and the volume indicator, as a
-    // language code; nullptr or anything but English: Japanese.
-    const char* language = nullptr;
+    // The texts shown over the game's picture, in the player's language
+    // (kept by the caller); nullptr leaves them as they are.
+    const OverlayTexts* overlayTexts = nullptr;
 
     // The window, when there is one. `scale`: the window is that many times
     // 640 x 480; 0 picks the largest whole multiple that fits the display.

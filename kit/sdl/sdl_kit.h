@@ -75,6 +75,7 @@ class SdlBackend : public Backend {
     int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
     void PrepareText(int size, const char* text) override;
     int ReadKeyboard(char* keys) override;
+    void SetZRole(ZRole role) override;
     int Wait(int milliseconds) override;
     int ReadBackBuffer(std::uint32_t* pixels) override;
     int SaveBackBufferPng(const char* path) override;

@@ -21,6 +21,13 @@ void TextRenderer::Draw(PixelBuffer& dst, int x, int y, const char* text, std::u
     }
 }
 
+void TextRenderer::DrawEdged(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                             std::uint32_t edge, PixelOp op, int amount) {
+    if (glyphs_.HasFonts()) {
+        cache_.DrawEdged(dst, x, y, text, rgb, edge, op, amount);
+    }
+}
+
 TextRenderer::Extent TextRenderer::Measure(const char* text) {
     return glyphs_.HasFonts() ? cache_.Measure(text) : Extent{};
 }

@@ -30,6 +30,11 @@ class TextRenderer {
     // Draws `text` with its top-left corner at (x, y) in colour `rgb`.
     void Draw(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb, PixelOp op,
               int amount);
+    // As Draw, over an outline two pixels wide around every stroke in the
+    // colour of `edge` (0xAARRGGBB with a non-zero alpha), which keeps the
+    // text readable over any picture; an edge of 0 draws no outline.
+    void DrawEdged(PixelBuffer& dst, int x, int y, const char* text, std::uint32_t rgb,
+                   std::uint32_t edge, PixelOp op, int amount);
     // How far `text` reaches at the current size, in pixels from where it
     // starts: the pen's advance, and the right edge of its ink.
     Extent Measure(const char* text);

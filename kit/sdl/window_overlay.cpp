@@ -2,40 +2,29 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <span>
 
 #include "kit/player_settings.h"
 #include "kit/raster/blit.h"
-#include "kit/sdl/overlay_texts.h"
 
 namespace kit {
 namespace {
 
-constexpr const char* kFace = "HGP行書体";  // the game's own face
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGrey = 0xB0B0B0;
 constexpr std::uint32_t kYellow = 0xFFE080;
+constexpr std::uint32_t kUnlitBar = 0x505050;
 
 constexpr int kHeadingSize = 48;
 constexpr int kLineSize = 20;
+constexpr int kControlSize = 18;
 constexpr int kColumnHeadingSize = 16;
 constexpr int kNoticeSize = 28;
-constexpr int kLineHeight = 34;
-constexpr int kActionX = 70;
-constexpr int kKeyX = 260;
-constexpr int kPadX = 370;
+constexpr int kControlLineHeight = 24;
+constexpr int kControlsTop = 132;  // the first control's line
+constexpr int kActionX = 60;
+constexpr int kColumnGap = 24;
 constexpr int kPanelMargin = 20;  // around the controls' lines
-
-// Darkens the rectangle: a translucent black panel under text.
-void Shade(PixelBuffer& buffer, const Rect& area) {
-    const Rect clipped = Intersect(area, buffer.Bounds());
-    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        std::uint32_t* row = buffer.Row(y);
-        for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
-            row[x] = BlendPixel(0xC0000000u, row[x]);
-        }
-    }
-}
+constexpr int kPadding = 12;      // inside a panel, around its text
 
 void FillRect(PixelBuffer& buffer, const Rect& area, std::uint32_t rgb) {
     const Rect clipped = Intersect(area, buffer.Bounds());
@@ -45,7 +34,25 @@ void FillRect(PixelBuffer& buffer, const Rect& area, std::uint32_t rgb) {
     }
 }
 
+std::string Joined(const char* format, const char* first, const char* second) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
 }  // namespace
+
+void Shade(PixelBuffer& buffer, const Rect& area, int opacity) {
+    const std::uint32_t shade = static_cast<std::uint32_t>(0xC0 * std::clamp(opacity, 0, 255) / 255)
+                                << 24;
+    const Rect clipped = Intersect(area, buffer.Bounds());
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+        std::uint32_t* row = buffer.Row(y);
+        for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
+            row[x] = BlendPixel(shade, row[x]);
+        }
+    }
+}
 
 void Dim(const PixelBuffer& picture, PixelBuffer& out) {
     if (out.width != picture.width || out.height != picture.height) {
@@ -57,10 +64,46 @@ void Dim(const PixelBuffer& picture, PixelBuffer& out) {
     }
 }
 
+std::vector<ControlLine> ControlLines(const ControlNames& names, const OverlayTexts& texts) {
+    const PadButtonNames& pad = names.padButtons;
+    const std::string volumePad = Joined(texts.either, pad.leftShoulder, pad.rightShoulder);
+    char outline[128];
+    std::snprintf(outline, sizeof outline, texts.hudOutline,
+                  names.hudOutline ? texts.outlineOn : texts.outlineOff);
+    std::vector<ControlLine> lines;
+    if (names.replay) {
+        // A replay's keys steer the viewing; the hero is not the player's.
+        lines = {
+            {texts.fastForward, texts.fastForwardKeys, ""},
+            {texts.pauseResume, texts.pauseKeys, pad.start},
+            {texts.quitReplay, texts.quitKeys, pad.back},
+        };
+    } else {
+        lines = {
+            {texts.walk, texts.walkKeys, texts.walkPad},
+            {texts.punch, names.punchKey, Joined(texts.either, pad.south, pad.west)},
+            {texts.goOn, texts.goOnKeys, ""},
+            {texts.pauseResume, texts.pauseKeys, pad.start},
+            {texts.quit, texts.quitKeys, pad.back},
+        };
+    }
+    const ControlLine common[] = {
+        {texts.volume, texts.volumeKeys, volumePad},
+        {texts.mute, texts.muteKeys, ""},
+        {texts.fullscreen, texts.fullscreenKeys, ""},
+        {texts.pixelPerfect, texts.pixelPerfectKeys, ""},
+        {outline, texts.hudOutlineKeys, ""},
+    };
+    lines.insert(lines.end(), std::begin(common), std::end(common));
+    if (!names.replay) {
+        lines.push_back({texts.scoreTable, texts.scoreTableKeys, ""});
+    }
+    return lines;
+}
+
 void WindowOverlay::Open(int width, int height) {
     dimmed_ = PixelBuffer(width, height, kOpaqueBlack);
     shown_ = PixelBuffer(width, height, kOpaqueBlack);
-    text_.SetFace(kFace);
 }
 
 void WindowOverlay::Close() {
@@ -73,19 +116,36 @@ void WindowOverlay::BeginPause(const PixelBuffer& last) {
     Dim(last, dimmed_);
 }
 
-void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb) {
+void WindowOverlay::FollowTexts() {
+    text_.SetFace(OverlayTextsInUse().face);
+}
+
+void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {
     text_.SetSize(size);
-    text_.Draw(shown_, x, y, text, rgb, PixelOp::kBlend, 255);
+    text_.Draw(shown_, x, y, text, rgb, PixelOp::kBlend, opacity);
+}
+
+int WindowOverlay::InkWidth(int size, const char* text) {
+    text_.SetSize(size);
+    const TextRenderer::Extent extent = text_.Measure(text);
+    return extent.inkRight - extent.inkLeft;
+}
+
+void WindowOverlay::Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb,
+                            int opacity) {
+    text_.SetSize(size);
+    const TextRenderer::Extent extent = text_.Measure(text);
+    const int inkWidth = extent.inkRight - extent.inkLeft;
+    Text(x + (width - inkWidth) / 2 - extent.inkLeft, y, size, text, rgb, opacity);
 }
 
 const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
                                               const MasterVolume& volume) {
+    FollowTexts();
     shown_.pixels = dimmed_.pixels;
-    const OverlayTexts& texts = OverlayTextsInUse();
-    // Four wide characters of the heading, centred.
-    Text((shown_.width - 4 * kHeadingSize) / 2, 70, kHeadingSize, texts.paused, kWhite);
+    Centred(0, shown_.width, 16, kHeadingSize, OverlayTextsInUse().paused, kWhite);
     if (!names.best.empty()) {
-        Centred(0, shown_.width, 24, kLineSize, names.best.c_str(), kYellow);
+        Centred(0, shown_.width, 76, kLineSize, names.best.c_str(), kYellow);
     }
     DrawControls(names);
     DrawIndicator(volume);
@@ -94,72 +154,68 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
 
 void WindowOverlay::DrawControls(const ControlNames& names) {
     const OverlayTexts& texts = OverlayTextsInUse();
-    const PadButtonNames& pad = names.padButtons;
-    char punchPad[32];
-    char volumePad[32];
-    std::snprintf(punchPad, sizeof punchPad, "%s・%s", pad.south, pad.west);
-    std::snprintf(volumePad, sizeof volumePad, "%s・%s", pad.leftShoulder, pad.rightShoulder);
-    struct Line {
-        const char* action;
-        const char* key;
-        const char* padButton;
-    };
-    const Line playLines[] = {
-        {texts.walk, texts.arrowKeys, texts.padWalk},
-        {texts.punch, names.punchKey.c_str(), punchPad},
-        {texts.pauseResume, "Esc", pad.start},
-        {texts.quit, "Q", pad.back},
-        {texts.volume, "-・+", volumePad},
-        {texts.mute, "M", ""},
-        {texts.scoreTable, "S", ""},
-    };
-    // A replay's keys steer the viewing; the hero is not the player's.
-    const Line replayLines[] = {
-        {texts.fastForward, "F", ""},
-        {texts.pauseResume, "Esc", pad.start},
-        {texts.quitReplay, "Q", pad.back},
-        {texts.volume, "-・+", volumePad},
-        {texts.mute, "M", ""},
-    };
-    const std::span<const Line> lines =
-        names.replay ? std::span<const Line>(replayLines) : std::span<const Line>(playLines);
-    int y = 160;
-    const int panelX = kActionX - kPanelMargin;
-    Shade(shown_, Rect{panelX, y - 44, shown_.width - 2 * panelX,
-                       44 + kLineHeight * static_cast<int>(lines.size()) + 10});
-    Text(kKeyX, y - 32, kColumnHeadingSize, texts.keyboard, kGrey);
-    if (names.pad) {
-        Text(kPadX, y - 32, kColumnHeadingSize, texts.pad, kGrey);
+    const std::vector<ControlLine> lines = ControlLines(names, texts);
+    // Each column as wide as its widest text.
+    int actionWidth = 0;
+    int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
+    text_.SetSize(kControlSize);
+    for (const ControlLine& line : lines) {
+        actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
+        keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
     }
-    for (const Line& line : lines) {
-        Text(kActionX, y, kLineSize, line.action, kWhite);
-        Text(kKeyX, y, kLineSize, line.key, kYellow);
+    const int keyX = kActionX + actionWidth + kColumnGap;
+    const int padX = keyX + keyWidth + kColumnGap;
+    const int panelX = kActionX - kPanelMargin;
+    const int count = static_cast<int>(lines.size());
+    Shade(shown_, Rect{panelX, kControlsTop - 32, shown_.width - 2 * panelX,
+                       32 + kControlLineHeight * count + 6});
+    Text(keyX, kControlsTop - 26, kColumnHeadingSize, texts.keyboard, kGrey);
+    if (names.pad) {
+        Text(padX, kControlsTop - 26, kColumnHeadingSize, texts.pad, kGrey);
+    }
+    int y = kControlsTop;
+    for (const ControlLine& line : lines) {
+        Text(kActionX, y, kControlSize, line.action.c_str(), kWhite);
+        Text(keyX, y, kControlSize, line.keys.c_str(), kYellow);
         if (names.pad) {
-            Text(kPadX, y, kLineSize, line.padButton, kYellow);
+            Text(padX, y, kControlSize, line.padButtons.c_str(), kYellow);
         }
-        y += kLineHeight;
+        y += kControlLineHeight;
     }
 }
 
 void WindowOverlay::DrawIndicator(const MasterVolume& volume) {
+    FollowTexts();
     const OverlayTexts& texts = OverlayTextsInUse();
-    const int bars = PlayerSettings::kMaxVolume / PlayerSettings::kVolumeStep;
-    const Rect panel{shown_.width / 2 - 130, shown_.height - 64, 260, 40};
-    Shade(shown_, panel);
+    constexpr int kBars = PlayerSettings::kMaxVolume / PlayerSettings::kVolumeStep;
+    constexpr int kBarPitch = 12;
+    constexpr int kBarWidth = 8;
     char label[64];
     if (volume.Muted()) {
         std::snprintf(label, sizeof label, "%s", texts.muted);
     } else {
         std::snprintf(label, sizeof label, texts.volumeLevel, volume.Percent());
     }
-    Text(panel.x + 12, panel.y + 9, kLineSize, label, kWhite);
+    // The label's room is that of its widest form, so that the bars stay
+    // put while the level changes.
+    char loudest[64];
+    std::snprintf(loudest, sizeof loudest, texts.volumeLevel, PlayerSettings::kMaxVolume);
+    text_.SetSize(kLineSize);
+    const int labelWidth =
+        std::max(text_.Measure(loudest).inkRight, text_.Measure(texts.muted).inkRight);
+    const int barsWidth = kBars * kBarPitch - (kBarPitch - kBarWidth);
+    const int width = kPadding + labelWidth + kPadding + barsWidth + kPadding;
+    const Rect panel{(shown_.width - width) / 2, shown_.height - 64, width, 40};
+    Shade(shown_, panel);
+    Text(panel.x + kPadding, panel.y + 9, kLineSize, label, kWhite);
     // One bar per step, lit up to the level; all grey while muted.
     const int lit = volume.Muted() ? 0
                                    : (volume.Percent() + PlayerSettings::kVolumeStep / 2) /
                                          PlayerSettings::kVolumeStep;
-    for (int i = 0; i < bars; ++i) {
-        const Rect bar{panel.x + 130 + i * 12, panel.y + 10, 8, 20};
-        FillRect(shown_, bar, i < lit ? kYellow : 0x505050);
+    const int barsX = panel.x + kPadding + labelWidth + kPadding;
+    for (int i = 0; i < kBars; ++i) {
+        const Rect bar{barsX + i * kBarPitch, panel.y + 10, kBarWidth, 20};
+        FillRect(shown_, bar, i < lit ? kYellow : kUnlitBar);
     }
 }
 
@@ -171,27 +227,34 @@ const PixelBuffer& WindowOverlay::WithIndicator(const PixelBuffer& picture,
 }
 
 const PixelBuffer& WindowOverlay::WithFastForward(const PixelBuffer& picture) {
+    FollowTexts();
     shown_.pixels = picture.pixels;
     const char* label = OverlayTextsInUse().fastForwarding;
     text_.SetSize(kLineSize);
     const int width = text_.Measure(label).inkRight;
-    const Rect panel{12, shown_.height - 48, width + 24, 36};
+    const Rect panel{12, shown_.height - 48, width + 2 * kPadding, 36};
     Shade(shown_, panel);
-    Text(panel.x + 12, panel.y + 8, kLineSize, label, kYellow);
+    Text(panel.x + kPadding, panel.y + 8, kLineSize, label, kYellow);
     return shown_;
 }
 
-void WindowOverlay::Centred(int x, int width, int y, int size, const char* text,
-                            std::uint32_t rgb) {
-    text_.SetSize(size);
-    Text(x + (width - text_.Measure(text).inkRight) / 2, y, size, text, rgb);
-}
-
 const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const char* notice) {
+    FollowTexts();
     shown_.pixels = picture.pixels;
     const Rect panel{40, shown_.height - 120, shown_.width - 80, 48};
     Shade(shown_, panel);
     Centred(panel.x, panel.w, panel.y + 10, kNoticeSize, notice, kYellow);
+    return shown_;
+}
+
+const PixelBuffer& WindowOverlay::WithPrompt(const PixelBuffer& picture, const char* prompt,
+                                             int opacity) {
+    FollowTexts();
+    shown_.pixels = picture.pixels;
+    const int width = InkWidth(kLineSize, prompt) + 2 * kPadding;
+    const Rect panel{(shown_.width - width) / 2, shown_.height - 52, width, 36};
+    Shade(shown_, panel, opacity);
+    Centred(panel.x, panel.w, panel.y + 7, kLineSize, prompt, kWhite, opacity);
     return shown_;
 }
 
@@ -203,6 +266,7 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
     constexpr int kYenX = 120;
     constexpr int kEndingX = 260;
     constexpr int kDateX = 380;
+    FollowTexts();
     shown_.pixels = dimmed_.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();
     Centred(0, shown_.width, 30, kHeadingSize, texts.bestRuns, kWhite);
@@ -227,25 +291,21 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
         Text(kDateX, y, kLineSize, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
     }
     char keys[128];
-    std::snprintf(keys, sizeof keys, texts.scoreTableKeys, watchKey);
+    std::snprintf(keys, sizeof keys, texts.tableKeys, watchKey);
     Centred(0, shown_.width, kTop + 10 * kRowHeight + 24, kLineSize, keys, kYellow);
     return shown_;
 }
 
 const PixelBuffer& WindowOverlay::EndOfReplay(const PixelBuffer& last, const char* takeOverKey) {
+    FollowTexts();
     shown_.pixels = last.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();
     char keys[128];
     std::snprintf(keys, sizeof keys, texts.replayTakeOver, takeOverKey);
     const Rect& panel = kEndNoticeArea;
     Shade(shown_, panel);
-    // Each line centred in the panel.
-    const auto centred = [&](int y, int size, const char* text, std::uint32_t rgb) {
-        text_.SetSize(size);
-        Text(panel.x + (panel.w - text_.Measure(text).inkRight) / 2, y, size, text, rgb);
-    };
-    centred(panel.y + 8, kNoticeSize, texts.replayEnded, kWhite);
-    centred(panel.y + 50, kLineSize, keys, kYellow);
+    Centred(panel.x, panel.w, panel.y + 8, kNoticeSize, texts.replayEnded, kWhite);
+    Centred(panel.x, panel.w, panel.y + 50, kLineSize, keys, kYellow);
     return shown_;
 }
 

@@ -1,12 +1,15 @@
 // What the window shows over the game's picture, never drawn into the back
 // buffer (which screenshots and tests read): the pause screen, the last
-// picture dimmed under the controls, the volume indicator, and a replay's
-// fast-forward label and end notice.
+// picture dimmed under the controls, the volume indicator, the prompt to go
+// on, and a replay's fast-forward label and end notice. Its texts are the
+// ones in use (kit/overlay_texts.h), drawn in their language's face and
+// placed by their measured size.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "kit/overlay_texts.h"
 #include "kit/raster/pixel_buffer.h"
 #include "kit/sdl/gamepads.h"
 #include "kit/sdl/score_board.h"
@@ -20,9 +23,21 @@ struct ControlNames {
     std::string punchKey;  // the key in Z's place, as the player's layout reads it
     bool pad = false;      // whether a pad is plugged in
     PadButtonNames padButtons = ButtonNamesOf(SDL_CONTROLLER_TYPE_UNKNOWN);
-    bool replay = false;  // a replay is watched: the keys steer the viewing
-    std::string best;     // the best take kept, or empty
+    bool replay = false;      // a replay is watched: the keys steer the viewing
+    std::string best;         // the best take kept, or empty
+    bool hudOutline = false;  // the player's setting, as it is now
 };
+
+// One line of the pause screen: what it does, its keys, its pad's buttons.
+struct ControlLine {
+    std::string action;
+    std::string keys;
+    std::string padButtons;
+};
+
+// The pause screen's lines for `names`, with `texts`: every key the window
+// reads, and what it does.
+std::vector<ControlLine> ControlLines(const ControlNames& names, const OverlayTexts& texts);
 
 class WindowOverlay {
   public:
@@ -49,6 +64,9 @@ class WindowOverlay {
     const PixelBuffer& EndOfReplay(const PixelBuffer& last, const char* takeOverKey);
     // `picture` with `notice` in a panel above its bottom edge.
     const PixelBuffer& WithNotice(const PixelBuffer& picture, const char* notice);
+    // `picture` with `prompt` in a small panel at the bottom, as much of it
+    // as `opacity` (0..255) says.
+    const PixelBuffer& WithPrompt(const PixelBuffer& picture, const char* prompt, int opacity);
     // The dimmed picture (BeginPause) under the table of kept runs, the
     // `selected` one (0, 1, ...) lit, and its keys (`watchKey`: the key in
     // Z's place).
@@ -56,16 +74,25 @@ class WindowOverlay {
                                   const char* watchKey);
 
   private:
+    // Draws in the face of the texts in use from now on.
+    void FollowTexts();
     void DrawControls(const ControlNames& names);
     void DrawIndicator(const MasterVolume& volume);
-    void Text(int x, int y, int size, const char* text, std::uint32_t rgb);
-    // `text` centred between x and x + width.
-    void Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb);
+    void Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity = 255);
+    // `text`'s ink centred between x and x + width.
+    void Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb,
+                 int opacity = 255);
+    // The width of `text`'s ink at `size`.
+    int InkWidth(int size, const char* text);
 
     PixelBuffer dimmed_;
     PixelBuffer shown_;
     TextRenderer text_;
 };
+
+// Darkens `area` of `buffer`: a translucent black panel under text, as
+// much of it as `opacity` (0..255) says.
+void Shade(PixelBuffer& buffer, const Rect& area, int opacity = 255);
 
 // Every pixel of `picture` darkened to three eighths, into `out`.
 void Dim(const PixelBuffer& picture, PixelBuffer& out);

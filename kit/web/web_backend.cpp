@@ -70,7 +70,7 @@ class WebBackend : public Backend {
         canvas_.SetBlendMode(mode, parameter);
         return 0;
     }
-    int DrawText(int x, int y, const char* text, unsigned color, unsigned) override;
+    int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
     void PrepareText(int size, const char* text) override;
 
     int ReadKeyboard(char* keys) override;
@@ -379,15 +379,16 @@ void WebBackend::PrepareText(int size, const char* text) {
     text_.SetSize(drawnSize);
 }
 
-int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
+int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (!canvas_.IsOpen() || text == nullptr) {
         return -1;
     }
     if (!fontTried_) {
         OpenFont();
     }
-    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, canvas_.TextOp(),
-               canvas_.BlendAmount());
+    // An edge comes only with outlines on (kit::SetTextOutlines).
+    text_.DrawEdged(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor,
+                    canvas_.TextOp(), canvas_.BlendAmount());
     return 0;
 }
 

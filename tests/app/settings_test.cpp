@@ -82,13 +82,34 @@ TEST(ParseSettings, ReadsEveryFieldAndRefusesBadLines) {
     std::string error;
     ASSERT_TRUE(
         ParseSettings("# comment\n\nvolume=40\nmuted=1\r\nfullscreen = 1\n"
-                      "pixel_perfect=1\nfuture_setting=whatever\n",
+                      "pixel_perfect=1\nhud_outline = on\nfuture_setting=whatever\n",
                       settings, error))
         << error;
     EXPECT_EQ(settings.volume, 40);
     EXPECT_TRUE(settings.muted);
     EXPECT_TRUE(settings.fullscreen);
     EXPECT_TRUE(settings.pixelPerfect);
+    EXPECT_TRUE(settings.hudOutline);
+
+    // A flag is 1 or 0, or on or off, as a person writes it by hand.
+    struct Flag {
+        const char* text;
+        bool value;
+    };
+    const Flag flags[] = {{"hud_outline=1\n", true},  {"hud_outline=0\n", false},
+                          {"hud_outline=on\n", true}, {"hud_outline=off\n", false},
+                          {"muted = on\n", true},     {"pixel_perfect=off\n", false}};
+    for (const Flag& flag : flags) {
+        kit::PlayerSettings read;
+        read.hudOutline = !flag.value;
+        read.muted = !flag.value;
+        read.pixelPerfect = !flag.value;
+        ASSERT_TRUE(ParseSettings(flag.text, read, error)) << flag.text << error;
+        const bool value = std::string(flag.text).starts_with("hud")     ? read.hudOutline
+                           : std::string(flag.text).starts_with("muted") ? read.muted
+                                                                         : read.pixelPerfect;
+        EXPECT_EQ(value, flag.value) << flag.text;
+    }
 
     struct Bad {
         std::string text;
@@ -102,6 +123,8 @@ TEST(ParseSettings, ReadsEveryFieldAndRefusesBadLines) {
         {"muted=2\n", "line 1: bad value for muted"},
         {"muted=yes\n", "line 1: bad value for muted"},
         {"# fine\nfullscreen=1\npixel_perfect=x\n", "line 3: bad value for pixel_perfect"},
+        {"hud_outline=On\n", "line 1: bad value for hud_outline"},
+        {"hud_outline=yes\n", "line 1: bad value for hud_outline"},
         {"volume 50\n", "line 1: not name=value"},
         {std::string("volume=5\0", 9), "line 1: bad value for volume"},
         {"\x89PNG\r\n", "line 1: not name=value"},
@@ -121,13 +144,14 @@ TEST(ParseSettings, ReadsWhatFormatWrites) {
     written.volume = 30;
     written.muted = true;
     written.pixelPerfect = true;
+    written.hudOutline = true;
     kit::PlayerSettings read;
     std::string error;
     ASSERT_TRUE(ParseSettings(FormatSettings(written), read, error)) << error;
     EXPECT_EQ(read, written);
     EXPECT_EQ(FormatSettings(written),
               "# Doromoka's settings, written by the game when the player changes one.\n"
-              "volume=30\nmuted=1\nfullscreen=0\npixel_perfect=1\n");
+              "volume=30\nmuted=1\nfullscreen=0\npixel_perfect=1\nhud_outline=1\n");
 }
 
 TEST(FormatSettings, KeepsTheLinesOfTheEarlierFileItDoesNotOwn) {
@@ -329,6 +353,10 @@ TEST(SettingsKeeper, TwoGamesAtOnceKeepEachOthersChanges) {
     first.SettingsChanged(kit::PlayerSettings{.volume = 80, .fullscreen = true});
     ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
     EXPECT_EQ(read, (kit::PlayerSettings{.volume = 80, .muted = true, .fullscreen = true}));
+    second.SettingsChanged(kit::PlayerSettings{.muted = true, .hudOutline = true});
+    ASSERT_TRUE(ParseSettings(ReadText(path), read, error)) << error;
+    EXPECT_EQ(read, (kit::PlayerSettings{
+                        .volume = 80, .muted = true, .fullscreen = true, .hudOutline = true}));
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"settings.conf"});
 }
 

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "tests/kit/kit_fixture.h"
 
@@ -23,6 +25,18 @@ inline void PushKey(SDL_Keycode sym, SDL_Scancode scancode) {
     event.key.keysym.scancode = scancode;
     Push(event);
 }
+
+// The keys the test holds down, as the keyboard would.
+class HeldKeys : public kit::KeySource {
+  public:
+    void Read(char* keys) override {
+        std::fill(keys, keys + 256, 0);
+        for (int code : held) {
+            keys[code] = 1;
+        }
+    }
+    std::vector<int> held;
+};
 
 // Told at each look at the events while the kit holds the game (paused, or
 // a replay at its end); `onTick` acts then.

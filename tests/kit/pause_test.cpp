@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "kit/sdl/overlay_texts.h"
+#include "app/overlay_catalogue.h"
+#include "kit/overlay_texts.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
@@ -20,18 +21,6 @@ namespace {
 void PushEscape() {
     PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
 }
-
-// The keys the test holds down, as the keyboard would.
-class HeldKeys : public kit::KeySource {
-  public:
-    void Read(char* keys) override {
-        std::fill(keys, keys + 256, 0);
-        for (int code : held) {
-            keys[code] = 1;
-        }
-    }
-    std::vector<int> held;
-};
 
 class Listener : public kit::SettingsListener {
   public:
@@ -322,6 +311,7 @@ int LitPixels(const kit::PixelBuffer& picture, const kit::Rect& area, std::uint3
 }
 
 TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
+    kit::UseOverlayTexts(OverlayTextsFromCatalogue());
     kit::WindowOverlay overlay;
     overlay.Open(640, 480);
     const kit::PixelBuffer white(640, 480, 0xFFFFFFFFu);
@@ -332,47 +322,69 @@ TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
     const kit::PixelBuffer withZ = overlay.PauseScreen(names, volume);
     EXPECT_EQ(withZ.Row(0)[0], 0xFF5E5E5Eu);  // three eighths of white
     EXPECT_EQ(withZ.Row(479)[639], 0xFF5E5E5Eu);
-    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 60, 240, 60}, 0xFF5E5E5Eu), 500);  // the heading
+    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 10, 240, 60}, 0xFF5E5E5Eu), 500);  // the heading
 
-    // The punch key's line, in the keys' column, reads as the layout does.
+    // The punch key's line, the second, reads as the layout does; nothing
+    // else changes.
     names.punchKey = "Y";
     const kit::PixelBuffer withY = overlay.PauseScreen(names, volume);
-    const kit::Rect punchKey{255, 190, 100, 34};
-    const kit::Rect padColumn{365, 120, 180, 240};
-    int differ = 0;
-    for (int y = punchKey.y; y < punchKey.y + punchKey.h; ++y) {
-        for (int x = punchKey.x; x < punchKey.x + punchKey.w; ++x) {
-            differ += withZ.Row(y)[x] != withY.Row(y)[x];
+    const kit::Rect punchLine{0, 150, 640, 30};
+    int inLine = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool differs = withZ.Row(y)[x] != withY.Row(y)[x];
+            (y >= punchLine.y && y < punchLine.y + punchLine.h ? inLine : elsewhere) += differs;
         }
     }
-    EXPECT_GT(differ, 20);
-    EXPECT_EQ(withY.pixels.size(), withZ.pixels.size());
+    EXPECT_GT(inLine, 20);
+    EXPECT_EQ(elsewhere, 0);
 
     // The pad's column shows only with a pad plugged in.
-    const std::uint32_t panel = withY.Row(padColumn.y)[585];  // the shaded panel
-    EXPECT_EQ(LitPixels(withY, padColumn, panel), 0);
     names.pad = true;
     names.padButtons = kit::ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
     const kit::PixelBuffer withPad = overlay.PauseScreen(names, volume);
-    EXPECT_GT(LitPixels(withPad, padColumn, panel), 200);
+    int differ = 0;
+    for (std::size_t i = 0; i < withPad.pixels.size(); ++i) {
+        differ += withPad.pixels[i] != withY.pixels[i];
+    }
+    EXPECT_GT(differ, 200);
     overlay.Close();
+    kit::UseOverlayTexts(kit::OverlayTexts{});
 }
 
-TEST(OverlayTexts, FollowTheGamesLanguage) {
-    struct Case {
-        const char* language;
-        const kit::OverlayTexts* texts;
+// The kit has no words of its own: with every overlay text empty, no
+// overlay draws any ink, only its panels and the volume's bars. A word
+// written into the kit's drawing would show here.
+TEST_F(OverlayTest, WithoutTextsNoOverlayDrawsAWord) {
+    kit::UseOverlayTexts(kit::OverlayTexts{});
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer black(640, 480, 0xFF000000u);
+    overlay.BeginPause(black);
+    kit::MasterVolume volume;
+    kit::ControlNames names;  // no pad: a pad's buttons are named as printed on it
+    const auto onlyPanels = [](const kit::PixelBuffer& picture, const char* what) {
+        int inked = 0;
+        for (const std::uint32_t p : picture.pixels) {
+            inked += p != 0xFF000000u && p != 0xFFFFE080u && p != 0xFF505050u;
+        }
+        EXPECT_EQ(inked, 0) << what;
     };
-    const Case cases[] = {
-        {"en", &kit::kEnglishOverlayTexts},     {"en_GB", &kit::kEnglishOverlayTexts},
-        {"ja", &kit::kJapaneseOverlayTexts},    {"fr", &kit::kJapaneseOverlayTexts},
-        {"eng", &kit::kJapaneseOverlayTexts},   {"", &kit::kJapaneseOverlayTexts},
-        {nullptr, &kit::kJapaneseOverlayTexts},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(&kit::OverlayTextsFor(c.language), c.texts) << (c.language ? c.language : "null");
+    for (const bool replay : {false, true}) {
+        for (const bool outline : {false, true}) {
+            names.replay = replay;
+            names.hudOutline = outline;
+            onlyPanels(overlay.PauseScreen(names, volume), "the pause screen");
+        }
     }
-    EXPECT_STREQ(kit::kEnglishOverlayTexts.paused, "Paused");
+    volume.ToggleMute();
+    onlyPanels(overlay.WithIndicator(black, volume), "the muted indicator");
+    onlyPanels(overlay.WithFastForward(black), "the fast-forward label");
+    onlyPanels(overlay.EndOfReplay(black, ""), "the end of a replay");
+    onlyPanels(overlay.ScoreTable({}, 0, ""), "the table of kept runs");
+    onlyPanels(overlay.WithPrompt(black, kit::OverlayTextsInUse().prompt, 255), "the prompt");
+    overlay.Close();
 }
 
 TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {

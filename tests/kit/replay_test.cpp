@@ -8,7 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "kit/sdl/overlay_texts.h"
+#include "app/overlay_catalogue.h"
+#include "kit/overlay_texts.h"
 #include "kit/sdl/window_overlay.h"
 #include "tests/kit/frame_loop_fixture.h"
 
@@ -199,10 +200,8 @@ TEST_F(ReplayOverlayTest, TheNoticeAndTheLabelKeepToTheirPlaces) {
     kit::WindowOverlay overlay;
     overlay.Open(640, 480);
     const kit::PixelBuffer grey(640, 480, 0xFF808080u);
-    for (const kit::OverlayTexts* texts :
-         {&kit::kJapaneseOverlayTexts, &kit::kEnglishOverlayTexts}) {
-        kit::UseOverlayTexts(*texts);
-        SCOPED_TRACE(texts->replayEnded);
+    {
+        kit::UseOverlayTexts(OverlayTextsFromCatalogue());
         const kit::Rect& area = kit::WindowOverlay::kEndNoticeArea;
         const kit::PixelBuffer& notice = overlay.EndOfReplay(grey, "Z");
         const auto [noticeIn, noticeOut] = Changed(notice, area, 0xFF808080u);
@@ -215,7 +214,7 @@ TEST_F(ReplayOverlayTest, TheNoticeAndTheLabelKeepToTheirPlaces) {
         EXPECT_GT(labelIn, 2000);
         EXPECT_EQ(labelOut, 0);
     }
-    kit::UseOverlayTexts(kit::kJapaneseOverlayTexts);
+    kit::UseOverlayTexts(kit::OverlayTexts{});
     overlay.Close();
 }
 

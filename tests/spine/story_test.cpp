@@ -175,4 +175,48 @@ TEST_F(StoryTest, TheEndingCrawlPlacesEveryItemByItsOffset) {
     EXPECT_EQ(Calls("DrawText").size(), 6u + 1u + 1u + 18u);
 }
 
+// What Z does, as the window hears it after each update: the title never
+// says how to go on; the opening and the endings say it in a line of their
+// crawl, and only once that line has risen off the screen does nothing.
+template <typename Scene>
+int UpdatesUntilUnprompted(Scene& scene, int limit) {
+    for (int n = 0; n < limit; ++n) {
+        if (scene.WhatZDoes() == kit::ZRole::kGoOnUnprompted) {
+            return n;
+        }
+        Step(scene, false);
+    }
+    return -1;
+}
+
+TEST_F(StoryTest, ZGoesOnUnpromptedOnlyWhereNothingOnTheScreenSaysSo) {
+    FakeChanger changer;
+    S_Start title(&changer);
+    title.Initialize();
+    EXPECT_EQ(title.WhatZDoes(), kit::ZRole::kGoOnUnprompted);
+
+    S_Opening opening(&changer);
+    opening.Initialize();
+    EXPECT_EQ(opening.WhatZDoes(), kit::ZRole::kGoOn);
+    const int opened = UpdatesUntilUnprompted(opening, 10000);
+    EXPECT_GT(opened, 40 * 60);  // its last line is on screen from about 15 s to 43 s
+    EXPECT_LT(opened, 45 * 60);
+    EXPECT_LE(CrawlY(450, opening.ScrollY()) + 28, 0);
+    EXPECT_GT(CrawlY(450, opening.ScrollY() - 0.3) + 28, 0);
+
+    S_Result good(&changer);
+    S_Result2 bad(&changer);
+    for (EndingScene* ending :
+         {static_cast<EndingScene*>(&good), static_cast<EndingScene*>(&bad)}) {
+        ending->Initialize();
+        EXPECT_EQ(ending->WhatZDoes(), kit::ZRole::kGoOn);
+        const int until = UpdatesUntilUnprompted(*ending, 10000);
+        EXPECT_GT(until, 300);
+        // The credits' last line ("Z returns to the title") has just gone.
+        EXPECT_LE(CrawlY(2430, ending->ScrollY()) + 20, 0);
+        EXPECT_GT(until, 70 * 60);
+        EXPECT_LT(until, 85 * 60);
+    }
+}
+
 }  // namespace

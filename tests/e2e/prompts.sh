@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Going on without knowing the keys, in the real window, in both languages:
+# at the title a prompt fades in at the bottom once no key has been pressed
+# for a few seconds, and goes at the next key; Enter starts the opening,
+# and Space the round. In the pause screen O turns the HUD's outline on and
+# the settings file keeps it at once; the round's clock then has a dark
+# edge it does not have without the setting.
+#
+#   prompts.sh GAME CLOSE_WINDOW SHOT_FOLDER   (run under scripts/with-xvfb.sh)
+set -uo pipefail
+game=$1
+close_window=$2
+shots=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/pixels.sh"
+source "$here/game_window.sh"
+
+# start LANG [OPTION]...: the game in LANG with its settings under
+# $work/config, once its window shows.
+start() {
+    local lang=$1
+    shift
+    HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
+        "$game" --lang "$lang" "$@" 2>"$work/said" &
+    game_pid=$!
+    await_window
+    xdotool windowfocus "$window" 2>/dev/null
+}
+# How many pixels of the prompt's place, the bottom middle of the picture
+# left of the hero's picture, differ between two screenshots.
+prompt_change() {
+    convert "$1" -crop 260x44+140+424 +repage "$1.crop.png"
+    convert "$2" -crop 260x44+140+424 +repage "$2.crop.png"
+    count_changed "$1.crop.png" "$2.crop.png"
+}
+# Dark pixels around the round's clock, in the top right corner.
+clock_edge() {
+    count_near "$1" black 10% 90x26+548+0
+}
+close() {
+    "$close_window" "$window" || fail "could not ask the window to close"
+    ends_with_status_0 10 "the window was asked to close"
+}
+
+for lang in ja en; do
+    rm -rf "$work/config"
+    start "$lang"
+    await "$lang-title" title_shows
+    press x  # a key the game does not read: the quiet starts now
+    quiet=$(shot "$lang-title-at-once")
+    shown=0
+    for _ in $(seq 60); do  # 30 s at most; the prompt comes after 4.5 s
+        sleep 0.5
+        changed=$(prompt_change "$quiet" "$(shot "$lang-title-prompt")")
+        [ "$changed" -gt 80 ] && { shown=1; break; }
+    done
+    [ "$shown" -eq 1 ] || fail "$lang: no prompt at the title ($changed pixels changed)"
+    press x
+    sleep 0.3
+    changed=$(prompt_change "$quiet" "$(shot "$lang-title-after-a-key")")
+    [ "$changed" -eq 0 ] || fail "$lang: the prompt stays after a key ($changed pixels changed)"
+
+    press Return
+    await "$lang-opening" opening_shows
+    press space
+    sleep 1
+    shot "$lang-round" >/dev/null
+    plain_edge=$(clock_edge "$shots/$lang-round.png")
+    field_lit=$(count_lit "$shots/$lang-round.png")
+    [ "$field_lit" -gt 200000 ] || fail "$lang: Space did not start the round ($field_lit lit pixels)"
+
+    press Escape
+    sleep 0.5
+    shot "$lang-pause" >/dev/null
+    press o
+    sleep 0.5
+    shot "$lang-pause-outline-on" >/dev/null
+    grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null ||
+        fail "$lang: O did not save the outline in the settings file"
+    press Escape
+    sleep 1
+    outlined_edge=$(clock_edge "$(shot "$lang-round-outlined")")
+    [ "$outlined_edge" -gt $((plain_edge + 40)) ] ||
+        fail "$lang: no dark edge around the clock with the outline ($outlined_edge against $plain_edge)"
+    close
+done
+echo "ok: the prompt comes and goes, Enter and Space go on, O outlines the HUD and is kept"

@@ -1,0 +1,213 @@
+// The window's own texts in each language: every one from the message
+// catalogue, the pause screen naming every key the window reads, its
+// heading centred, and the volume's label clear of its bars.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/language.h"
+#include "app/message_catalogue.h"
+#include "app/overlay_catalogue.h"
+#include "kit/player_settings.h"
+#include "kit/sdl/go_on.h"
+#include "kit/sdl/key_map.h"
+#include "kit/sdl/player_commands.h"
+#include "kit/sdl/volume.h"
+#include "kit/sdl/window_keys.h"
+#include "kit/sdl/window_overlay.h"
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kLitBar = 0xFFFFE080u;
+constexpr std::uint32_t kUnlitBar = 0xFF505050u;
+
+TEST(OverlayTexts, EveryOneIsAMessageOfTheCatalogueTranslatedIntoEnglish) {
+    const auto messages = OverlayMessages();
+    // Each text of the kit's table is filled, once.
+    EXPECT_EQ(messages.size() * sizeof(const char*), sizeof(kit::OverlayTexts));
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        for (std::size_t k = i + 1; k < messages.size(); ++k) {
+            EXPECT_NE(messages[i].field, messages[k].field) << messages[k].message;
+        }
+    }
+    MessageCatalogue english;
+    std::string error;
+    ASSERT_TRUE(
+        english.Load(std::string(DOROMOKA_TEST_LOCALE_DIR) + "/en/LC_MESSAGES/doromoka.mo", error))
+        << error;
+    const kit::OverlayTexts japanese = OverlayTextsFromCatalogue();
+    for (const OverlayMessage& each : messages) {
+        EXPECT_NE(std::string(japanese.*each.field), "") << each.message;
+        EXPECT_NE(english.Find(each.message), nullptr) << each.message << " has no translation";
+    }
+}
+
+class OverlayInLanguage : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        ASSERT_EQ(SelectLanguage({GetParam()}, {DOROMOKA_TEST_LOCALE_DIR}), GetParam());
+        kit::UseOverlayTexts(OverlayTextsFromCatalogue());
+        overlay_.Open(640, 480);
+        overlay_.BeginPause(black_);
+    }
+    void TearDown() override {
+        overlay_.Close();
+        kit::UseOverlayTexts(kit::OverlayTexts{});
+        SelectLanguage({}, {});
+        TTF_Quit();
+    }
+
+    const kit::PixelBuffer black_{640, 480, kBlack};
+    kit::WindowOverlay overlay_;
+};
+
+// The leftmost and rightmost columns of ink (not black) within rows
+// [top, bottom) and columns [left, right).
+std::pair<int, int> InkColumns(const kit::PixelBuffer& picture, int top, int bottom, int left = 0,
+                               int right = 640) {
+    int first = right;
+    int last = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = picture.Row(y)[x];
+            if (p != kBlack && p != kLitBar && p != kUnlitBar) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_P(OverlayInLanguage, ThePauseScreensHeadingIsCentred) {
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::PixelBuffer& screen = overlay_.PauseScreen(names, volume);
+    const auto [first, last] = InkColumns(screen, 0, 72);
+    ASSERT_LT(first, last) << "no heading";
+    EXPECT_NEAR((first + last) / 2.0, 319.5, 2.0) << "ink from " << first << " to " << last;
+}
+
+TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
+    kit::MasterVolume volume;
+    for (const bool muted : {false, true}) {
+        volume.Set(kit::PlayerSettings::kMaxVolume, muted);
+        const kit::PixelBuffer& picture = overlay_.WithIndicator(black_, volume);
+        // The first bar's left edge, in the row through the bars' middle.
+        const int row = 480 - 64 + 20;
+        int bar = -1;
+        for (int x = 0; x < 640 && bar < 0; ++x) {
+            const std::uint32_t p = picture.Row(row)[x];
+            if (p == kLitBar || p == kUnlitBar) {
+                bar = x;
+            }
+        }
+        ASSERT_GT(bar, 0);
+        const auto [first, last] = InkColumns(picture, 480 - 64, 480 - 24, 0, bar);
+        ASSERT_LT(first, last) << "no label";
+        EXPECT_GE(bar - last, 6) << (muted ? "muted" : "at 100 %") << ": the label ends at " << last
+                                 << ", the first bar starts at " << bar;
+        const auto [right, end] = InkColumns(picture, 480 - 64, 480 - 24, bar, 640);
+        EXPECT_EQ(end, -1) << "ink right of the bars' start at " << right;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OverlayInLanguage, ::testing::Values("ja", "en"));
+
+// Every key the window reads, found by trying each one on every part of the
+// window that reads keys, is named in the pause screen's keys column (in
+// English, by the names of this table).
+TEST(PauseScreen, NamesEveryKeyTheWindowReads) {
+    // SDL's own keymap (US) tells what each key reads.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SelectLanguage({"en"}, {DOROMOKA_TEST_LOCALE_DIR}), "en");
+    const kit::OverlayTexts texts = OverlayTextsFromCatalogue();
+    // What the pause screen calls each key, by SDL's name for it.
+    const std::map<std::string, std::string> named = {
+        {"Up", "Arrow keys"},
+        {"Down", "Arrow keys"},
+        {"Left", "Arrow keys"},
+        {"Right", "Arrow keys"},
+        {"Z", "Z"},
+        {"Return", "Enter"},
+        {"Keypad Enter", "Enter"},
+        {"Space", "Space"},
+        {"Escape", "Esc"},
+        {"Q", "Q"},
+        {"M", "M"},
+        {"-", "-"},
+        {"Keypad -", "-"},
+        {"=", "+"},
+        {"Keypad +", "+"},
+        {"+", "+"},
+        {"F10", "F10"},
+        {"F11", "F11"},
+        {"O", "O"},
+        {"S", "S"},
+        {"F", "F"},
+    };
+    // The keys column of the pause screen, while playing and while watching.
+    std::string column;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    for (const bool replay : {false, true}) {
+        names.replay = replay;
+        for (const kit::ControlLine& line : kit::ControlLines(names, texts)) {
+            column += line.keys + "\n";
+        }
+    }
+    EXPECT_NE(column.find("Alt+Enter"), std::string::npos) << column;
+
+    std::vector<std::string> read;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        const auto scancode = static_cast<SDL_Scancode>(code);
+        const SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = key;
+        // The game's own keys, the go-on keys, the player's commands, the
+        // window's keys, and the keys of the title's table and a replay.
+        char keys[256] = {};
+        const int directInput = kit::DirectInputCodeOf(scancode);
+        if (directInput >= 0) {
+            keys[directInput] = 1;
+        }
+        kit::AddGoOnKeys(keys, kit::ZRole::kGoOn);
+        const bool game = scancode == SDL_SCANCODE_Z || scancode == SDL_SCANCODE_UP ||
+                          scancode == SDL_SCANCODE_DOWN || scancode == SDL_SCANCODE_LEFT ||
+                          scancode == SDL_SCANCODE_RIGHT;
+        const bool goOn =
+            scancode != SDL_SCANCODE_Z && keys[kit::DirectInputCodeOf(SDL_SCANCODE_Z)];
+        const bool command = kit::CommandOf(event, false) != kit::PlayerCommand::kNone ||
+                             kit::CommandOf(event, true) != kit::PlayerCommand::kNone;
+        const bool window = kit::WindowActionOf(scancode, KMOD_NONE) != kit::WindowAction::kNone;
+        const bool viewing = key == SDLK_s || key == SDLK_f;  // the table's S, a replay's F
+        if (game || goOn || command || window || viewing) {
+            read.push_back(SDL_GetScancodeName(scancode));
+        }
+    }
+    ASSERT_GE(read.size(), 15u);
+    for (const std::string& name : read) {
+        const auto found = named.find(name);
+        ASSERT_NE(found, named.end()) << "the window reads " << name << ": name it here";
+        if (name != "Z") {  // Z is named as the player's layout prints it
+            EXPECT_NE(column.find(found->second), std::string::npos)
+                << name << " (" << found->second << ") is not on the pause screen:\n"
+                << column;
+        }
+    }
+    SelectLanguage({}, {});
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
