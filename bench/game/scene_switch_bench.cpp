@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The CPU time this thread has used, in milliseconds: unlike the wall
+// clock, it does not count the time other programs held the core.
+double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// A frame's time on the wall clock and in CPU.
+struct FrameTime {
+    double wall = 0;
+    double cpu = 0;
+
+    void KeepSlower(const FrameTime& other) {
+        wall = std::max(wall, other.wall);
+        cpu = std::max(cpu, other.cpu);
+    }
+};
 
 // One lap: Z at the title (pass 3), in the opening (6), and in the ending
 // once it takes Z: the round ends after 5400 updates and the ending takes Z
@@ -59,8 +79,8 @@ class PressesOfZ : public kit::KeySource {
 
 struct Switch {
     std::string what;
-    double first = 0;    // the switch's frame
-    double slowest = 0;  // the slowest of the new scene's first frames
+    FrameTime first;    // the switch's frame
+    FrameTime slowest;  // the slowest of the new scene's first frames
 };
 
 class Stopwatch : public ProgramHooks {
@@ -71,34 +91,38 @@ class Stopwatch : public ProgramHooks {
         startupMs = Ms(Clock::now() - start_);
         scene_ = scenes.CurrentId();
     }
-    void AfterKeys(const char*) override { passStart_ = Clock::now(); }
+    void AfterKeys(const char*) override {
+        passStart_ = Clock::now();
+        passCpuStart_ = CpuMs();
+    }
     bool WantsPass(int pass) override { return pass <= lastPass_; }
     void AfterPass(int pass, const SceneMgr& scenes) override {
-        const double ms = Ms(Clock::now() - passStart_);
+        const FrameTime time{Ms(Clock::now() - passStart_), CpuMs() - passCpuStart_};
         if (scenes.CurrentId() != scene_) {
             const int lap = (pass - 2) / kLap + 1;  // an ending -> title ends its lap
             switches.push_back({std::string(SceneName(scene_)) + " -> " +
                                     SceneName(scenes.CurrentId()) + ", lap " +
                                     std::to_string(lap),
-                                ms, ms});
+                                time, time});
             scene_ = scenes.CurrentId();
             sinceSwitch_ = 1;
         } else if (sinceSwitch_ > 0 && sinceSwitch_ < kFramesAfterSwitch) {
-            switches.back().slowest = std::max(switches.back().slowest, ms);
+            switches.back().slowest.KeepSlower(time);
             ++sinceSwitch_;
         } else if (pass > 1) {
-            others.push_back(ms);
+            others.push_back(time);
         }
     }
 
     double startupMs = 0;
     std::vector<Switch> switches;
-    std::vector<double> others;
+    std::vector<FrameTime> others;
 
   private:
     Clock::time_point start_;
     int lastPass_;
     Clock::time_point passStart_;
+    double passCpuStart_ = 0;
     SceneId scene_ = SceneId::None;
     int sinceSwitch_ = 0;
 };
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
     const std::string loadBefore = LoadAverage();
     double startup = 0;
     std::vector<Switch> worst;
-    std::vector<double> others;
+    std::vector<FrameTime> others;
     for (int run = 0; run < runs; ++run) {
         Stopwatch watch(kLaps * kLap + 5);
         if (!RunOnce(watch)) {
@@ -147,23 +171,30 @@ int main(int argc, char** argv) {
             worst = watch.switches;
         }
         for (std::size_t i = 0; i < worst.size() && i < watch.switches.size(); ++i) {
-            worst[i].first = std::max(worst[i].first, watch.switches[i].first);
-            worst[i].slowest = std::max(worst[i].slowest, watch.switches[i].slowest);
+            worst[i].first.KeepSlower(watch.switches[i].first);
+            worst[i].slowest.KeepSlower(watch.switches[i].slowest);
         }
         others.insert(others.end(), watch.others.begin(), watch.others.end());
     }
 
-    std::printf("the worst of %d runs, ms (load average before: %s)\n", runs, loadBefore.c_str());
+    std::printf("the worst of %d runs, ms of wall clock / of CPU (load average before: %s)\n",
+                runs, loadBefore.c_str());
     std::printf("start-up to the first pass: %8.2f\n", startup);
-    std::printf("%-30s %12s %12s\n", "switch", "its frame",
-                ("first " + std::to_string(kFramesAfterSwitch)).c_str());
+    const std::string firstFrames = "first " + std::to_string(kFramesAfterSwitch);
+    std::printf("%-26s %17s %17s\n", "switch", "its frame", firstFrames.c_str());
     for (const Switch& s : worst) {
-        std::printf("%-30s %12.2f %12.2f\n", s.what.c_str(), s.first, s.slowest);
+        std::printf("%-26s %8.2f /%7.2f %8.2f /%7.2f\n", s.what.c_str(), s.first.wall,
+                    s.first.cpu, s.slowest.wall, s.slowest.cpu);
     }
-    std::sort(others.begin(), others.end());
     if (!others.empty()) {
-        std::printf("other frames: median %.2f, slowest %.2f (%zu frames)\n",
-                    others[others.size() / 2], others.back(), others.size());
+        auto byCpu = [](const FrameTime& a, const FrameTime& b) { return a.cpu < b.cpu; };
+        std::sort(others.begin(), others.end(), byCpu);
+        double slowestWall = 0;
+        for (const FrameTime& f : others) {
+            slowestWall = std::max(slowestWall, f.wall);
+        }
+        std::printf("other frames: CPU median %.2f, slowest %.2f; wall slowest %.2f (%zu frames)\n",
+                    others[others.size() / 2].cpu, others.back().cpu, slowestWall, others.size());
     }
     std::printf("load average after: %s\n", LoadAverage().c_str());
     return 0;
