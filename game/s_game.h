@@ -20,6 +20,9 @@ class S_Game : public BaseScene {
     void Draw() override;
     // Makes every text the round draws ready to draw (at start-up).
     static void PrepareTexts();
+    // Has the kit render the field's scenery ahead (at start-up), so that
+    // a round's first frame finds it ready in its new field surface.
+    static void PrepareField();
 
     // The hero (hero.cpp).
     void MoveHero();
@@ -47,7 +50,7 @@ class S_Game : public BaseScene {
     int SecondsLeft() const;
 
     // The drawing (draw.cpp).
-    void DrawScenery();
+    static void DrawScenery();
     void DrawHero();
     void DrawPassersby();
     void DrawPunchEffect();

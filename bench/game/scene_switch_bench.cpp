@@ -101,8 +101,7 @@ class Stopwatch : public ProgramHooks {
         if (scenes.CurrentId() != scene_) {
             const int lap = (pass - 2) / kLap + 1;  // an ending -> title ends its lap
             switches.push_back({std::string(SceneName(scene_)) + " -> " +
-                                    SceneName(scenes.CurrentId()) + ", lap " +
-                                    std::to_string(lap),
+                                    SceneName(scenes.CurrentId()) + ", lap " + std::to_string(lap),
                                 time, time});
             scene_ = scenes.CurrentId();
             sinceSwitch_ = 1;
@@ -177,14 +176,14 @@ int main(int argc, char** argv) {
         others.insert(others.end(), watch.others.begin(), watch.others.end());
     }
 
-    std::printf("the worst of %d runs, ms of wall clock / of CPU (load average before: %s)\n",
-                runs, loadBefore.c_str());
+    std::printf("the worst of %d runs, ms of wall clock / of CPU (load average before: %s)\n", runs,
+                loadBefore.c_str());
     std::printf("start-up to the first pass: %8.2f\n", startup);
     const std::string firstFrames = "first " + std::to_string(kFramesAfterSwitch);
     std::printf("%-26s %17s %17s\n", "switch", "its frame", firstFrames.c_str());
     for (const Switch& s : worst) {
-        std::printf("%-26s %8.2f /%7.2f %8.2f /%7.2f\n", s.what.c_str(), s.first.wall,
-                    s.first.cpu, s.slowest.wall, s.slowest.cpu);
+        std::printf("%-26s %8.2f /%7.2f %8.2f /%7.2f\n", s.what.c_str(), s.first.wall, s.first.cpu,
+                    s.slowest.wall, s.slowest.cpu);
     }
     if (!others.empty()) {
         auto byCpu = [](const FrameTime& a, const FrameTime& b) { return a.cpu < b.cpu; };

@@ -26,6 +26,7 @@ void Canvas::Open() {
 void Canvas::Close() {
     targetSurface_ = nullptr;
     images_.clear();
+    spare_.reset();
     scratch_ = PixelBuffer();
     back_ = PixelBuffer();
     open_ = false;
@@ -78,8 +79,22 @@ int Canvas::MakeSurface(int width, int height) {
         return -1;
     }
     const int handle = NewHandle();
-    images_[handle].surface = std::make_unique<Surface>(width, height, fastSurfaces_);
+    if (spare_ && spare_->Width() == width && spare_->Height() == height) {
+        spare_->Clear();  // black, as a new one; its rendered scenery stays
+        images_[handle].surface = std::move(spare_);
+    } else {
+        images_[handle].surface = std::make_unique<Surface>(width, height, fastSurfaces_);
+    }
     return handle;
+}
+
+int Canvas::PrepareSurface(int handle) {
+    Surface* surface = SurfaceOf(handle);
+    if (surface == nullptr) {
+        return -1;
+    }
+    surface->PrepareScenery();
+    return 0;
 }
 
 ImageView Canvas::ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
@@ -151,6 +166,9 @@ int Canvas::DeleteImage(int handle) {
     }
     if (found->second.surface && found->second.surface.get() == targetSurface_) {
         targetSurface_ = nullptr;
+    }
+    if (found->second.surface && fastSurfaces_) {
+        spare_ = std::move(found->second.surface);
     }
     images_.erase(found);
     return 0;

@@ -45,6 +45,8 @@ class Canvas {
     void ClearTarget();
     int SetDrawTarget(int target);
     int MakeSurface(int width, int height);
+    // See kit::PrepareSurface.
+    int PrepareSurface(int handle);
     // A whole picture as one image; its handle.
     int AddImage(std::unique_ptr<Picture> picture);
     // Cells of a picture: see kit::LoadImageSheet. Cells that do not fit get
@@ -78,6 +80,10 @@ class Canvas {
     int nextHandle_ = 1;
     std::unordered_map<int, Image> images_;
     Surface* targetSurface_ = nullptr;
+    // The last surface released, kept with the scenery it has rendered for
+    // the next surface of its size: a game that makes a new field surface
+    // for every round finds the field's scenery ready in its first frame.
+    std::unique_ptr<Surface> spare_;
     int blendMode_ = 0;
     int blendAmount_ = 255;
     PixelBuffer scratch_;  // a surface drawn into itself is copied here first

@@ -330,6 +330,12 @@ int SdlBackend::MakeSurface(int width, int height, int) {
     return initialised_ ? canvas_.MakeSurface(width, height) : -1;
 }
 
+void SdlBackend::PrepareSurface(int handle) {
+    if (initialised_) {
+        canvas_.PrepareSurface(handle);
+    }
+}
+
 void SdlBackend::ReportLoadFailure(const char* path, const LoadFailure& failure) {
     if (!failure.missing || MissingFilesReported()) {
         std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, failure.reason.c_str());

@@ -43,6 +43,7 @@ class WebBackend : public Backend {
     int MakeSurface(int width, int height, int) override {
         return canvas_.MakeSurface(width, height);
     }
+    void PrepareSurface(int handle) override { canvas_.PrepareSurface(handle); }
     int LoadImage(const char* path) override;
     int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                        int cellHeight, int* handles) override;
