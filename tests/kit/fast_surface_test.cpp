@@ -110,6 +110,15 @@ void DrawScenery(const Pictures& p, bool altered) {
     }
 }
 
+using Screens = std::vector<std::vector<std::uint32_t>>;
+
+void ExpectSameScreens(const Screens& plain, const Screens& fast) {
+    ASSERT_EQ(plain.size(), fast.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
+    }
+}
+
 // What the game does at start-up: a field surface with the scenery drawn
 // into it, prepared and released, for the kit to keep for the next one.
 void PrepareField(const Pictures& p) {
@@ -280,7 +289,7 @@ TEST_F(KitTest, PreparedSceneryServesTheNextFieldsFirstFrame) {
         const int field = kit::MakeSurface(1280, 960, 0);
         kit::DrawImage(0, 0, p.ground, 0);
         kit::DrawImage(0, 0, field, 0);  // nothing drawn into it yet
-        std::vector<std::vector<std::uint32_t>> screens{Screen()};
+        Screens screens{Screen()};
         EXPECT_EQ(At(screens[0], 100, 100), kit::kOpaqueBlack);
         for (int frame = 0; frame < 80; ++frame) {
             kit::SetDrawTarget(field);
@@ -301,12 +310,7 @@ TEST_F(KitTest, PreparedSceneryServesTheNextFieldsFirstFrame) {
         kit::DeleteImage(field);
         return screens;
     };
-    const auto plain = run(false);
-    const auto fast = run(true);
-    ASSERT_EQ(plain.size(), fast.size());
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
-    }
+    ExpectSameScreens(run(false), run(true));
 }
 
 // Draws of a picture stay recorded after the game deletes it: the surface
@@ -323,7 +327,7 @@ TEST_F(KitTest, PicturesDeletedAfterDrawingStillShow) {
         Start(fast);
         const Pictures p = LoadPictures(folder_);
         const int field = kit::MakeSurface(1280, 960, 0);
-        std::vector<std::vector<std::uint32_t>> screens;
+        Screens screens;
         for (int frame = 0; frame < 100; ++frame) {
             kit::SetDrawTarget(field);
             DrawScenery(p, false);
@@ -337,12 +341,7 @@ TEST_F(KitTest, PicturesDeletedAfterDrawingStillShow) {
         }
         return screens;
     };
-    const auto plain = run(false);
-    const auto fast = run(true);
-    ASSERT_EQ(plain.size(), fast.size());
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
-    }
+    ExpectSameScreens(run(false), run(true));
 }
 
 // The cache is really used when the scenery covers the field.
