@@ -26,6 +26,7 @@ void Canvas::Open() {
 void Canvas::Close() {
     targetSurface_ = nullptr;
     images_.clear();
+    byPath_.clear();
     spare_.reset();
     scratch_ = PixelBuffer();
     back_ = PixelBuffer();
@@ -108,14 +109,34 @@ ImageView Canvas::ViewOf(std::shared_ptr<const Picture> picture, std::size_t ind
     return view;
 }
 
-int Canvas::AddImage(std::unique_ptr<Picture> picture) {
+int Canvas::AddImage(std::unique_ptr<Picture> picture, const std::string& path) {
     if (!open_ || !picture) {
         return -1;
     }
     const Rect whole = picture->pixels.Bounds();
     picture->views.push_back(FindAlphaRuns(picture->pixels, whole));
+    const std::shared_ptr<const Picture> shared = std::move(picture);
+    if (!path.empty()) {
+        byPath_[path] = shared;
+    }
     const int handle = NewHandle();
-    images_[handle].view = ViewOf(std::move(picture), 0, whole);
+    images_[handle].view = ViewOf(shared, 0, whole);
+    return handle;
+}
+
+int Canvas::ShareImage(const std::string& path) {
+    auto found = byPath_.find(path);
+    if (!open_ || found == byPath_.end()) {
+        return -1;
+    }
+    std::shared_ptr<const Picture> shared = found->second.lock();
+    if (!shared) {
+        byPath_.erase(found);
+        return -1;
+    }
+    const Rect whole = shared->pixels.Bounds();
+    const int handle = NewHandle();
+    images_[handle].view = ViewOf(std::move(shared), 0, whole);
     return handle;
 }
 

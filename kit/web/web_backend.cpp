@@ -201,8 +201,11 @@ int WebBackend::LoadImage(const char* path) {
     if (!canvas_.IsOpen() || path == nullptr) {
         return -1;
     }
+    if (const int shared = canvas_.ShareImage(path); shared != -1) {
+        return shared;
+    }
     auto picture = LoadPicture(path);
-    return picture ? canvas_.AddImage(std::move(picture)) : -1;
+    return picture ? canvas_.AddImage(std::move(picture), path) : -1;
 }
 
 int WebBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,

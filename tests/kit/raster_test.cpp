@@ -182,6 +182,27 @@ TEST_F(RasterTest, SurfacesAreSeparateTargets) {
     EXPECT_EQ(At(Screen(), 95, 75), kBlack);
 }
 
+// A picture loaded again while an image of it is still held is shared, not
+// decoded again: the title loads its pictures on every entry. Once every
+// image of it is released, loading reads the file afresh.
+TEST_F(RasterTest, APictureStillHeldIsSharedAndOneLetGoIsReadAfresh) {
+    const std::string path = folder_.File("logo.png");
+    WritePng(path, 20, 20, [](int, int) { return 0xFFFFFFFFu; });
+    const int first = kit::LoadImage(path.c_str(), 0);
+    WritePng(path, 20, 20, [](int, int) { return 0xFF0000FFu; });  // the file changes
+    const int second = kit::LoadImage(path.c_str(), 0);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(kit::DeleteImage(first), 0);
+    kit::DrawImage(0, 0, second, 1);
+    EXPECT_EQ(At(Screen(), 10, 10), 0xFFFFFFFFu);  // the picture held, still shown
+
+    EXPECT_EQ(kit::DeleteImage(second), 0);
+    const int third = kit::LoadImage(path.c_str(), 0);
+    kit::DrawImage(0, 0, third, 1);
+    EXPECT_EQ(At(Screen(), 10, 10), 0xFF0000FFu);  // none held: decoded again
+}
+
 TEST_F(RasterTest, DrawsFarOutsideAnyBufferAreHarmless) {
     const std::string path = folder_.File("big.png");
     WritePng(path, 50, 50, [](int, int) { return 0x80FF0000u; });
