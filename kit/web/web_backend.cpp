@@ -298,10 +298,10 @@ void WebBackend::PrepareText(int size, const char* text) {
     if (!fontTried_) {
         OpenFont();
     }
-    const int current = text_.Size();
+    const int drawingSize = text_.Size();
     text_.SetSize(size);
     text_.Measure(text);  // decodes and keeps every glyph
-    text_.SetSize(current);
+    text_.SetSize(drawingSize);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned) {
