@@ -67,6 +67,17 @@ void S_Game::Initialize() {
     kit::SetFontSize(kHudFontSize);
 }
 
+// A surface of the field's size with the scenery drawn into it, prepared
+// and released: the kit keeps it for the next round's field surface.
+void S_Game::PrepareField() {
+    const int field = kit::MakeSurface(kFieldWidth, kFieldHeight, 0);
+    kit::SetDrawTarget(field);
+    DrawScenery();
+    kit::PrepareSurface(field);
+    kit::SetDrawTarget(kit::kBackBuffer);
+    kit::DeleteImage(field);
+}
+
 // Every round makes its own field surface; give it back, so that rounds
 // played one after another do not pile up 1280 x 960 surfaces.
 void S_Game::Finalize() {

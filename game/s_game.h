@@ -22,6 +22,9 @@ class S_Game : public BaseScene {
     static void PrepareTexts();
     // Z punches.
     kit::ZRole WhatZDoes() const override { return kit::ZRole::kPlay; }
+    // Has the kit render the field's scenery ahead (at start-up), so that
+    // a round's first frame finds it ready in its new field surface.
+    static void PrepareField();
 
     // The hero (hero.cpp).
     void MoveHero();
@@ -49,7 +52,7 @@ class S_Game : public BaseScene {
     int SecondsLeft() const;
 
     // The drawing (draw.cpp).
-    void DrawScenery();
+    static void DrawScenery();
     void DrawHero();
     void DrawPassersby();
     void DrawPunchEffect();

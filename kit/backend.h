@@ -31,6 +31,7 @@ class Backend {
 
     virtual int SetDrawTarget(int target) = 0;
     virtual int MakeSurface(int width, int height, int alpha) = 0;
+    virtual void PrepareSurface(int /*handle*/) {}
     virtual int LoadImage(const char* path) = 0;
     virtual int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                                int cellHeight, int* handles) = 0;

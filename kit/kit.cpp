@@ -128,6 +128,10 @@ int SetDrawTarget(int target) {
 int MakeSurface(int width, int height, int alpha) {
     return CurrentBackend().MakeSurface(width, height, alpha);
 }
+int PrepareSurface(int handle) {
+    CurrentBackend().PrepareSurface(handle);
+    return 0;
+}
 int LoadImage(const char* path, int) {
     return CurrentBackend().LoadImage(path);
 }

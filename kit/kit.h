@@ -36,6 +36,13 @@ int ClearTarget();   // the whole draw target black; returns 0
 constexpr int kBackBuffer = -2;
 int SetDrawTarget(int target);  // kBackBuffer or a surface from MakeSurface
 int MakeSurface(int width, int height, int alpha);
+// Takes what has been drawn into a surface since it last became the draw
+// target as the scenery that each frame draws first, and renders it now, so
+// that the first frame showing it does no such work. The kit keeps the last
+// surface released for the next one made at its size, scenery and all: a
+// surface made, prepared and released at start-up readies every later one
+// that starts with the same drawing. Changes no pixel.
+int PrepareSurface(int handle);
 int LoadImage(const char* path, int unused);
 // Cell k lies at column k % columns, row k / columns. Cells that do not fit
 // in the picture get -1.

@@ -18,8 +18,9 @@ class SceneMgr : public ISceneChanger, public Task {
     void Draw() override;
     void ChangeScene(SceneId id) override;
 
-    // Makes every text of every scene ready to draw, so that the first
-    // frame of a scene does no font or glyph work (at start-up).
+    // Makes every text of every scene and the round's field ready to draw,
+    // so that the first frame of a scene does no font, glyph or scenery
+    // work (at start-up).
     static void PrepareEveryScene();
 
     // For the headless runner's trace and for tests.

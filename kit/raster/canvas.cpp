@@ -26,6 +26,8 @@ void Canvas::Open() {
 void Canvas::Close() {
     targetSurface_ = nullptr;
     images_.clear();
+    byPath_.clear();
+    spare_.reset();
     scratch_ = PixelBuffer();
     back_ = PixelBuffer();
     open_ = false;
@@ -78,8 +80,22 @@ int Canvas::MakeSurface(int width, int height) {
         return -1;
     }
     const int handle = NewHandle();
-    images_[handle].surface = std::make_unique<Surface>(width, height, fastSurfaces_);
+    if (spare_ && spare_->Width() == width && spare_->Height() == height) {
+        spare_->Clear();  // black, as a new one; its rendered scenery stays
+        images_[handle].surface = std::move(spare_);
+    } else {
+        images_[handle].surface = std::make_unique<Surface>(width, height, fastSurfaces_);
+    }
     return handle;
+}
+
+int Canvas::PrepareSurface(int handle) {
+    Surface* surface = SurfaceOf(handle);
+    if (surface == nullptr) {
+        return -1;
+    }
+    surface->PrepareScenery();
+    return 0;
 }
 
 ImageView Canvas::ViewOf(std::shared_ptr<const Picture> picture, std::size_t index,
@@ -93,14 +109,34 @@ ImageView Canvas::ViewOf(std::shared_ptr<const Picture> picture, std::size_t ind
     return view;
 }
 
-int Canvas::AddImage(std::unique_ptr<Picture> picture, int reserved) {
+int Canvas::AddImage(std::unique_ptr<Picture> picture, const std::string& path, int reserved) {
     if (!open_ || !picture) {
         return -1;
     }
     const Rect whole = picture->pixels.Bounds();
     picture->views.push_back(FindAlphaRuns(picture->pixels, whole));
+    const std::shared_ptr<const Picture> shared = std::move(picture);
+    if (!path.empty()) {
+        byPath_[path] = shared;
+    }
     const int handle = reserved > 0 ? reserved : NewHandle();
-    images_[handle].view = ViewOf(std::move(picture), 0, whole);
+    images_[handle].view = ViewOf(shared, 0, whole);
+    return handle;
+}
+
+int Canvas::ShareImage(const std::string& path) {
+    auto found = byPath_.find(path);
+    if (!open_ || found == byPath_.end()) {
+        return -1;
+    }
+    std::shared_ptr<const Picture> shared = found->second.lock();
+    if (!shared) {
+        byPath_.erase(found);
+        return -1;
+    }
+    const Rect whole = shared->pixels.Bounds();
+    const int handle = NewHandle();
+    images_[handle].view = ViewOf(std::move(shared), 0, whole);
     return handle;
 }
 
@@ -158,6 +194,9 @@ int Canvas::DeleteImage(int handle) {
     }
     if (found->second.surface && found->second.surface.get() == targetSurface_) {
         targetSurface_ = nullptr;
+    }
+    if (found->second.surface && fastSurfaces_) {
+        spare_ = std::move(found->second.surface);
     }
     images_.erase(found);
     return 0;

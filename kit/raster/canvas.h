@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "kit/raster/blit.h"
@@ -45,9 +46,18 @@ class Canvas {
     void ClearTarget();
     int SetDrawTarget(int target);
     int MakeSurface(int width, int height);
-    // A whole picture as one image; its handle. `reserved`: a handle taken
-    // earlier with NewHandle for a picture that was still on its way, else 0.
-    int AddImage(std::unique_ptr<Picture> picture, int reserved = 0);
+    // See kit::PrepareSurface.
+    int PrepareSurface(int handle);
+    // A whole picture as one image; its handle. `path`, the file it was
+    // decoded from, lets a later load of that file share it. `reserved`: a
+    // handle taken earlier with NewHandle for a picture that was still on its
+    // way, else 0.
+    int AddImage(std::unique_ptr<Picture> picture, const std::string& path = "", int reserved = 0);
+    // Another image of the picture decoded from `path` while an image still
+    // shows it, rather than decoding the file again (the title loads its
+    // pictures anew on each entry before releasing the last entry's); its
+    // handle, or -1 when none is shown.
+    int ShareImage(const std::string& path);
     // Cells of a picture: see kit::LoadImageSheet. Cells that do not fit get
     // -1, and a line on standard error names `path` and how many.
     // `reserved`: handles[] already holds handles taken earlier with
@@ -80,7 +90,13 @@ class Canvas {
     PixelBuffer back_;
     int nextHandle_ = 1;
     std::unordered_map<int, Image> images_;
+    // The whole pictures by the file they were decoded from.
+    std::unordered_map<std::string, std::weak_ptr<const Picture>> byPath_;
     Surface* targetSurface_ = nullptr;
+    // The last surface released, kept with the scenery it has rendered for
+    // the next surface of its size: a game that makes a new field surface
+    // for every round finds the field's scenery ready in its first frame.
+    std::unique_ptr<Surface> spare_;
     int blendMode_ = 0;
     int blendAmount_ = 255;
     PixelBuffer scratch_;  // a surface drawn into itself is copied here first

@@ -11,6 +11,10 @@ namespace {
 constexpr std::size_t kMaxPending = 1 << 16;
 // Kept pictures beyond this and those no command points into are let go.
 constexpr std::size_t kMaxKept = 64;
+// Room a prepared surface makes for the commands of busy frames (two of
+// them are held at once) and for the pictures they draw, so that the
+// frames drawn into it afterwards allocate nothing.
+constexpr std::size_t kPreparedCommands = 4096;
 
 // How many leading commands two runs have in common. Commands have no
 // padding, so equal bytes are equal commands; blocks are compared at once.
@@ -63,7 +67,8 @@ void Surface::ForgetUnusedPictures() {
             return std::any_of(list.begin(), list.end(),
                                [&](const Command& c) { return c.picture == &picture->pixels; });
         };
-        return uses(pending_) || uses(previous_);  // the cached ones lead previous_
+        // The cached ones lead previous_.
+        return uses(pending_) || uses(previous_) || uses(prepared_);
     };
     std::erase_if(keep_, [&](const auto& kept) { return !used(kept.get()); });
     lastKept_ = nullptr;
@@ -99,6 +104,29 @@ void Surface::Clear() {
     floorStale_ = false;
     pendingIsPrevious_ = false;
     floor_.Fill(kOpaqueBlack);
+}
+
+void Surface::PrepareScenery() {
+    if (!fast_ || pending_.size() == segmentStart_) {
+        return;
+    }
+    MaterializeBelowSegment();
+    pending_.reserve(kPreparedCommands);
+    previous_.reserve(kPreparedCommands);
+    keep_.reserve(kMaxKept + 1);
+    prepared_.clear();
+    RestartCache(pending_.size());
+    prepared_ = pending_;
+    preparedPixels_ = cache_;
+    preparedCovered_ = covered_;
+    preparedCoveredCount_ = coveredCount_;
+    // As if these commands had led every recent frame.
+    previous_ = pending_;
+    havePrevious_ = true;
+    history_.fill(pending_.size());
+    historyCount_ = kHistory;
+    historyNext_ = 0;
+    pendingIsPrevious_ = true;
 }
 
 PixelBuffer& Surface::Pixels() {
@@ -185,19 +213,18 @@ void Surface::UpdateCache() {
         target = *std::min_element(history_.begin(), history_.begin() + historyCount_);
     }
     target = std::min(target, segmentSize);
+    // The prepared scenery is taken to stay whatever the recent frames drew.
+    bool preparedLeads = false;
+    if (cached_ < prepared_.size() && prepared_.size() <= segmentSize &&
+        CommonLead(segment, segmentSize, prepared_) == prepared_.size()) {
+        preparedLeads = true;
+        target = std::max(target, prepared_.size());
+    }
 
-    if (lead < cached_) {
-        // The cached commands no longer lead this frame: render anew.
-        MaterializeBelowSegment();
-        if (cache_.pixels.empty()) {
-            cache_ = PixelBuffer(floor_.width, floor_.height, kOpaqueBlack);
-        }
-        cache_.Fill(kOpaqueBlack);
-        covered_.assign(cache_.pixels.size(), 0);
-        coveredCount_ = 0;
-        cached_ = 0;
-        cacheCovers_ = false;
-        RenderIntoCache(0, target);
+    if (lead < cached_ || preparedLeads) {
+        // The cached commands no longer lead this frame, or the prepared
+        // scenery does again: render anew.
+        RestartCache(target);
     } else if (target > cached_) {
         MaterializeBelowSegment();
         if (cache_.pixels.empty()) {
@@ -206,6 +233,29 @@ void Surface::UpdateCache() {
         }
         RenderIntoCache(cached_, target);
     }
+}
+
+void Surface::RestartCache(std::size_t target) {
+    MaterializeBelowSegment();
+    if (cache_.pixels.empty()) {
+        cache_ = PixelBuffer(floor_.width, floor_.height, kOpaqueBlack);
+    }
+    const std::size_t scenery = prepared_.size();
+    if (scenery > 0 && scenery <= target &&
+        CommonLead(pending_.data(), pending_.size(), prepared_) == scenery) {
+        // Copies of the same sizes, into buffers that hold them already.
+        std::copy(preparedPixels_.pixels.begin(), preparedPixels_.pixels.end(),
+                  cache_.pixels.begin());
+        std::copy(preparedCovered_.begin(), preparedCovered_.end(), covered_.begin());
+        coveredCount_ = preparedCoveredCount_;
+        cached_ = scenery;
+    } else {
+        cache_.Fill(kOpaqueBlack);
+        covered_.assign(cache_.pixels.size(), 0);
+        coveredCount_ = 0;
+        cached_ = 0;
+    }
+    RenderIntoCache(cached_, target);
 }
 
 bool Surface::CacheServesSegment() const {

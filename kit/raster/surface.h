@@ -36,6 +36,11 @@ class Surface {
     void Draw(const ImageView& image, const DrawParams& params);
     // The whole surface black.
     void Clear();
+    // Takes what has been drawn into the surface since it last became the
+    // draw target as the scenery that every later frame starts with, and
+    // renders it into the cache now, so that the first copy that shows it
+    // need not (a copy that starts differently renders anew, as ever).
+    void PrepareScenery();
     // The surface's pixels, every recorded command applied.
     PixelBuffer& Pixels();
     // Copies the surface opaque onto `dst` with its top-left at (x, y).
@@ -65,6 +70,8 @@ class Surface {
     void ForgetUnusedPictures();
     void ApplyRange(PixelBuffer& dst, std::size_t from, std::size_t to) const;
     void UpdateCache();
+    // Renders the cache anew with the current run's first `target` commands.
+    void RestartCache(std::size_t target);
     void RenderIntoCache(std::size_t from, std::size_t to);
     void MaterializeBelowSegment();
     bool CacheServesSegment() const;
@@ -95,6 +102,14 @@ class Surface {
     std::size_t coveredCount_ = 0;
     bool cacheCovers_ = false;
     std::size_t cachedCopies_ = 0;
+
+    // The scenery PrepareScenery rendered, kept apart: a cache that must be
+    // rendered anew (a sprite that stood still for a while moves) starts
+    // from it rather than from black whenever the run still starts with it.
+    std::vector<Command> prepared_;
+    PixelBuffer preparedPixels_;
+    std::vector<std::uint8_t> preparedCovered_;
+    std::size_t preparedCoveredCount_ = 0;
 };
 
 }  // namespace kit

@@ -338,6 +338,12 @@ int SdlBackend::MakeSurface(int width, int height, int) {
     return initialised_ ? canvas_.MakeSurface(width, height) : -1;
 }
 
+void SdlBackend::PrepareSurface(int handle) {
+    if (initialised_) {
+        canvas_.PrepareSurface(handle);
+    }
+}
+
 void SdlBackend::ReportLoadFailure(const char* path, const LoadFailure& failure) {
     if (!failure.missing || MissingFilesReported()) {
         std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, failure.reason.c_str());
@@ -357,8 +363,11 @@ int SdlBackend::LoadImage(const char* path) {
     if (!initialised_ || path == nullptr) {
         return -1;
     }
+    if (const int shared = canvas_.ShareImage(path); shared != -1) {
+        return shared;
+    }
     auto picture = LoadPicture(path);
-    return picture ? canvas_.AddImage(std::move(picture)) : -1;
+    return picture ? canvas_.AddImage(std::move(picture), path) : -1;
 }
 
 int SdlBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,

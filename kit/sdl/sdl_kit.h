@@ -59,6 +59,7 @@ class SdlBackend : public Backend {
     void ClearTarget() override;
     int SetDrawTarget(int target) override;
     int MakeSurface(int width, int height, int alpha) override;
+    void PrepareSurface(int handle) override;
     int LoadImage(const char* path) override;
     int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                        int cellHeight, int* handles) override;

@@ -44,6 +44,7 @@ class WebBackend : public Backend {
     int MakeSurface(int width, int height, int) override {
         return canvas_.MakeSurface(width, height);
     }
+    void PrepareSurface(int handle) override { canvas_.PrepareSurface(handle); }
     int LoadImage(const char* path) override;
     int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                        int cellHeight, int* handles) override;
@@ -228,7 +229,7 @@ void WebBackend::AddArrived(ArrivingPictures::Picture& picture) {
         return;  // named by LoadPicture; its handles draw nothing
     }
     if (picture.count == 0) {
-        canvas_.AddImage(std::move(decoded), picture.handles[0]);
+        canvas_.AddImage(std::move(decoded), picture.path, picture.handles[0]);
     } else {
         canvas_.AddSheet(std::move(decoded), picture.path.c_str(), picture.count, picture.columns,
                          picture.rows, picture.cellWidth, picture.cellHeight,
@@ -253,13 +254,16 @@ int WebBackend::LoadImage(const char* path) {
     if (!canvas_.IsOpen() || path == nullptr) {
         return -1;
     }
+    if (const int shared = canvas_.ShareImage(path); shared != -1) {
+        return shared;
+    }
     if (Arriving(path)) {
         const int handle = canvas_.NewHandle();
         arriving_.Add({.path = path, .handles = {handle}});
         return handle;
     }
     auto picture = LoadPicture(path);
-    return picture ? canvas_.AddImage(std::move(picture)) : -1;
+    return picture ? canvas_.AddImage(std::move(picture), path) : -1;
 }
 
 int WebBackend::LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
@@ -373,10 +377,10 @@ void WebBackend::PrepareText(int size, const char* text) {
     if (!fontTried_) {
         OpenFont();
     }
-    const int drawnSize = text_.Size();
+    const int drawingSize = text_.Size();
     text_.SetSize(size);
     text_.Measure(text);  // decodes and keeps every glyph
-    text_.SetSize(drawnSize);
+    text_.SetSize(drawingSize);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {

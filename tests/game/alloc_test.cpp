@@ -25,14 +25,7 @@ class AllocationTest : public GameTest {
         game->frame = 3650;  // the last 30 seconds: rich kids every 6 frames, the warning
         game->Update();
         game->Draw();
-        for (int i = 0; i < S_Game::kPasserbyCount; ++i) {
-            if (!game->passersby[i].active) {
-                Place(i, 100.0f + 30 * i, 300.0f + 10 * i, i % 2);
-            }
-        }
-        for (int i = 0; i < S_Game::kCoinCount; ++i) {
-            PlaceCoin(i, 50.0f + 2 * i, 800.0f, i % 12).anim = i;
-        }
+        FillPools();
         int warnFrames = 0;
         for (int f = 0; f < warmUp + frames; ++f) {
             counting = f >= warmUp;
@@ -50,7 +43,27 @@ class AllocationTest : public GameTest {
         return warnFrames;
     }
 
+    // Every passer-by and coin slot in use.
+    void FillPools() {
+        for (int i = 0; i < S_Game::kPasserbyCount; ++i) {
+            if (!game->passersby[i].active) {
+                Place(i, 100.0f + 30 * i, 300.0f + 10 * i, i % 2);
+            }
+        }
+        for (int i = 0; i < S_Game::kCoinCount; ++i) {
+            PlaceCoin(i, 50.0f + 2 * i, 800.0f, i % 12).anim = i;
+        }
+    }
+
     void PlayBusyRoundOnTheSdlKit();
+    // The offscreen SDL kit as the program starts it, with a picture for
+    // every sheet, in a folder of its own.
+    void StartSdlKit();
+    void StopSdlKit();
+
+    std::filesystem::path folder_;
+    std::filesystem::path home_;
+    std::unique_ptr<kit::Backend> sdl_;
 };
 
 // Full pools, the warning running, keys pressed: a few hundred frames of
@@ -75,21 +88,63 @@ TEST_F(AllocationTest, ABusyRoundInEnglishAllocatesNothingOnTheSdlKit) {
     SelectLanguage({}, {});
 }
 
-void AllocationTest::PlayBusyRoundOnTheSdlKit() {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("doromoka-alloc-" + std::to_string(getpid()));
-    ASSERT_TRUE(testpictures::WriteAll(folder));
-    const auto home = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+// What start-up prepares (the round's texts and its field) is all a round
+// needs: from its very first frame on, nothing is allocated, also when the
+// pools fill up halfway through.
+TEST_F(AllocationTest, ARoundPreparedAtStartUpAllocatesNothingFromItsFirstFrame) {
+    StartSdlKit();
+    S_Game::PrepareTexts();
+    S_Game::PrepareField();
+    game = std::make_unique<S_Game>(&changes);
+    game->Initialize();
+    allocations = 0;
+    counting = true;
+    for (int f = 0; f < 120; ++f) {
+        if (f == 60) {
+            FillPools();
+        }
+        keyHold[key::Right] = f < 60 ? f + 1 : 0;
+        keyHold[key::Z] = f % 20 < 5 ? f % 20 + 1 : 0;
+        kit::ClearTarget();
+        game->Update();
+        game->Draw();
+        kit::PresentFrame();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    game->Finalize();
+    game.reset();
+    StopSdlKit();
+}
 
-    auto sdl = kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true});
-    kit::UseBackend(sdl.get());
+void AllocationTest::StartSdlKit() {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("doromoka-alloc-" + std::to_string(getpid()));
+    ASSERT_TRUE(testpictures::WriteAll(folder_));
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+
+    sdl_ = kit::MakeSdlBackend(kit::SdlOptions{.offscreen = true});
+    kit::UseBackend(sdl_.get());
     ASSERT_EQ(kit::Init(), 0) << kit::LastError();
     kit::SetDrawTarget(kit::kBackBuffer);
     kit::SetFontType(2);
     kit::SetFontFace(Tr("HGP行書体"), -1);
     kit::SetFontSize(20);
     LoadAssets();
+}
+
+void AllocationTest::StopSdlKit() {
+    kit::End();
+    kit::UseBackend(&rec);
+    sdl_.reset();
+    std::filesystem::current_path(home_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void AllocationTest::PlayBusyRoundOnTheSdlKit() {
+    StartSdlKit();
     game = std::make_unique<S_Game>(&changes);
     game->Initialize();
 
@@ -109,11 +164,7 @@ void AllocationTest::PlayBusyRoundOnTheSdlKit() {
 
     game->Finalize();
     game.reset();
-    kit::End();
-    kit::UseBackend(&rec);
-    std::filesystem::current_path(home);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    StopSdlKit();
 }
 
 }  // namespace

@@ -110,6 +110,26 @@ void DrawScenery(const Pictures& p, bool altered) {
     }
 }
 
+using Screens = std::vector<std::vector<std::uint32_t>>;
+
+void ExpectSameScreens(const Screens& plain, const Screens& fast) {
+    ASSERT_EQ(plain.size(), fast.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
+    }
+}
+
+// What the game does at start-up: a field surface with the scenery drawn
+// into it, prepared and released, for the kit to keep for the next one.
+void PrepareField(const Pictures& p) {
+    const int field = kit::MakeSurface(1280, 960, 0);
+    kit::SetDrawTarget(field);
+    DrawScenery(p, false);
+    EXPECT_EQ(kit::PrepareSurface(field), 0);
+    kit::SetDrawTarget(kit::kBackBuffer);
+    kit::DeleteImage(field);
+}
+
 struct Sprite {
     double x, y, vx, vy;
     int phase;
@@ -205,6 +225,7 @@ struct SceneCase {
     bool groundHasHoles;     // the scenery never covers the whole field
     bool fieldNeverCovered;  // no scenery at all
     int minCachedCopies;     // frames the fast path must serve from its cache
+    bool prepared;           // the field's scenery prepared first, as at start-up
 };
 
 class FastSurfaceTest : public KitTest, public testing::WithParamInterface<SceneCase> {
@@ -212,31 +233,85 @@ class FastSurfaceTest : public KitTest, public testing::WithParamInterface<Scene
     void SetUp() override {}
 };
 
+// Two rounds, each on a field surface of its own made and released as the
+// game does: the second is made where the kit still keeps the first.
 TEST_P(FastSurfaceTest, GivesThePlainPixelsFrameAfterFrame) {
     const SceneCase scene = GetParam();
     WritePictures(folder_, scene.groundHasHoles);
     constexpr int kFrames = 300;
+    auto rounds = [&](bool fast) {
+        Start(fast);
+        const Pictures p = LoadPictures(folder_);
+        if (scene.prepared) {
+            PrepareField(p);
+        }
+        std::vector<SceneRun> runs;
+        runs.push_back(RunScene(sdl_, p, kFrames, scene.fieldNeverCovered));
+        runs.push_back(RunScene(sdl_, p, kFrames, scene.fieldNeverCovered));
+        Stop();
+        return runs;
+    };
+    const auto plain = rounds(false);
+    const auto fast = rounds(true);
 
-    Start(false);
-    const auto plain = RunScene(sdl_, LoadPictures(folder_), kFrames, scene.fieldNeverCovered);
-    Stop();
-    Start(true);
-    const auto fast = RunScene(sdl_, LoadPictures(folder_), kFrames, scene.fieldNeverCovered);
-    Stop();
-
-    EXPECT_EQ(plain.cachedCopies, 0u);
-    EXPECT_GE(fast.cachedCopies, static_cast<std::size_t>(scene.minCachedCopies));
-    ASSERT_EQ(plain.hashes.size(), fast.hashes.size());
-    for (std::size_t i = 0; i < plain.hashes.size(); ++i) {
-        ASSERT_EQ(plain.hashes[i], fast.hashes[i]) << "frame " << i + 1 << " differs";
+    EXPECT_EQ(plain[0].cachedCopies, 0u);
+    EXPECT_GE(fast[0].cachedCopies, static_cast<std::size_t>(scene.minCachedCopies));
+    for (std::size_t round = 0; round < 2; ++round) {
+        ASSERT_EQ(plain[round].hashes.size(), fast[round].hashes.size());
+        for (std::size_t i = 0; i < plain[round].hashes.size(); ++i) {
+            ASSERT_EQ(plain[round].hashes[i], fast[round].hashes[i])
+                << "round " << round + 1 << ", frame " << i + 1 << " differs";
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FastSurfaceTest,
-                         testing::Values(SceneCase{"OpaqueGround", false, false, 100},
-                                         SceneCase{"GroundWithHoles", true, false, 0},
-                                         SceneCase{"SpritesOnly", false, true, 0}),
+                         testing::Values(SceneCase{"OpaqueGround", false, false, 100, false},
+                                         SceneCase{"GroundWithHoles", true, false, 0, false},
+                                         SceneCase{"SpritesOnly", false, true, 0, false},
+                                         SceneCase{"OpaqueGroundPrepared", false, false, 100, true},
+                                         SceneCase{"GroundWithHolesPrepared", true, false, 0, true},
+                                         SceneCase{"SpritesOnlyPrepared", false, true, 0, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The scenery prepared at start-up shows in the first frame that draws it
+// into the next field surface without being rendered there: that frame is
+// served from the cache. The new surface is black until then, and the pixels
+// are plain drawing's throughout, also when a sprite that stood still long
+// enough to be cached moves off.
+TEST_F(KitTest, PreparedSceneryServesTheNextFieldsFirstFrame) {
+    WritePictures(folder_, false);
+    auto run = [&](bool fast) {
+        Stop();
+        Start(fast);
+        const Pictures p = LoadPictures(folder_);
+        PrepareField(p);
+        const int field = kit::MakeSurface(1280, 960, 0);
+        kit::DrawImage(0, 0, p.ground, 0);
+        kit::DrawImage(0, 0, field, 0);  // nothing drawn into it yet
+        Screens screens{Screen()};
+        EXPECT_EQ(At(screens[0], 100, 100), kit::kOpaqueBlack);
+        for (int frame = 0; frame < 80; ++frame) {
+            kit::SetDrawTarget(field);
+            DrawScenery(p, false);
+            const int heroX = frame < 40 ? 300 : 300 + 3 * frame;  // still, then walking
+            kit::DrawImageCentered(heroX, 200, 1.0, 0.0, p.hero[0], 1, 0);
+            kit::SetDrawTarget(kit::kBackBuffer);
+            kit::DrawImage(-2 * frame, -frame, field, 0);
+            if (fast && frame == 0) {
+                EXPECT_EQ(sdl_->SurfaceOf(field)->CachedCopies(), 1u);  // the first one
+            }
+            screens.push_back(Screen());
+        }
+        if (fast) {
+            EXPECT_EQ(sdl_->SurfaceOf(field)->CachedCommands(), 36u + 110u + 140u + 30u);
+            EXPECT_TRUE(sdl_->SurfaceOf(field)->CacheCovers());
+        }
+        kit::DeleteImage(field);
+        return screens;
+    };
+    ExpectSameScreens(run(false), run(true));
+}
 
 // Draws of a picture stay recorded after the game deletes it: the surface
 // keeps what they point into, frame after frame, with new pictures loaded
@@ -252,7 +327,7 @@ TEST_F(KitTest, PicturesDeletedAfterDrawingStillShow) {
         Start(fast);
         const Pictures p = LoadPictures(folder_);
         const int field = kit::MakeSurface(1280, 960, 0);
-        std::vector<std::vector<std::uint32_t>> screens;
+        Screens screens;
         for (int frame = 0; frame < 100; ++frame) {
             kit::SetDrawTarget(field);
             DrawScenery(p, false);
@@ -266,12 +341,7 @@ TEST_F(KitTest, PicturesDeletedAfterDrawingStillShow) {
         }
         return screens;
     };
-    const auto plain = run(false);
-    const auto fast = run(true);
-    ASSERT_EQ(plain.size(), fast.size());
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        ASSERT_EQ(plain[i], fast[i]) << "frame " << i << " differs";
-    }
+    ExpectSameScreens(run(false), run(true));
 }
 
 // The cache is really used when the scenery covers the field.

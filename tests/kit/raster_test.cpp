@@ -105,7 +105,7 @@ TEST(CanvasReservedHandles, APictureThatComesLaterTakesTheHandlesItWasGiven) {
     EXPECT_EQ(cells[2], -1);  // beyond the picture
     EXPECT_EQ(cells[3], -1);
     EXPECT_EQ(canvas.DrawImage(0, 0, handles[1], 0), -1);
-    EXPECT_EQ(canvas.AddImage(picture(), whole), whole);
+    EXPECT_EQ(canvas.AddImage(picture(), "", whole), whole);
     EXPECT_EQ(canvas.NewHandle(), next + 1);
 
     ASSERT_EQ(canvas.DrawImage(10, 20, handles[0], 0), 0);
@@ -222,6 +222,27 @@ TEST_F(RasterTest, SurfacesAreSeparateTargets) {
     kit::SetDrawTarget(kit::kBackBuffer);
     kit::DrawImage(0, 0, surface, 0);
     EXPECT_EQ(At(Screen(), 95, 75), kBlack);
+}
+
+// A picture loaded again while an image of it is still held is shared, not
+// decoded again: the title loads its pictures on every entry. Once every
+// image of it is released, loading reads the file afresh.
+TEST_F(RasterTest, APictureStillHeldIsSharedAndOneLetGoIsReadAfresh) {
+    const std::string path = folder_.File("logo.png");
+    WritePng(path, 20, 20, [](int, int) { return 0xFFFFFFFFu; });
+    const int first = kit::LoadImage(path.c_str(), 0);
+    WritePng(path, 20, 20, [](int, int) { return 0xFF0000FFu; });  // the file changes
+    const int second = kit::LoadImage(path.c_str(), 0);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(kit::DeleteImage(first), 0);
+    kit::DrawImage(0, 0, second, 1);
+    EXPECT_EQ(At(Screen(), 10, 10), 0xFFFFFFFFu);  // the picture held, still shown
+
+    EXPECT_EQ(kit::DeleteImage(second), 0);
+    const int third = kit::LoadImage(path.c_str(), 0);
+    kit::DrawImage(0, 0, third, 1);
+    EXPECT_EQ(At(Screen(), 10, 10), 0xFF0000FFu);  // none held: decoded again
 }
 
 TEST_F(RasterTest, DrawsFarOutsideAnyBufferAreHarmless) {
