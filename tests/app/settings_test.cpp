@@ -164,11 +164,12 @@ TEST(FormatSettings, KeepsTheLinesOfTheEarlierFileItDoesNotOwn) {
         "board = http://127.0.0.1:8000/\n"
         "\n"
         "muted=1\n"
+        "hud_outline=on\n"
         "board_name = テスター\n"
         "later_setting=7\n";
     EXPECT_EQ(FormatSettings(written, earlier),
               "# Doromoka's settings, written by the game when the player changes one.\n"
-              "volume=40\nmuted=0\nfullscreen=0\npixel_perfect=0\n"
+              "volume=40\nmuted=0\nfullscreen=0\npixel_perfect=0\nhud_outline=0\n"
               "# my board\n"
               "board = http://127.0.0.1:8000/\n"
               "board_name = テスター\n"
