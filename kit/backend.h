@@ -32,6 +32,7 @@ class Backend {
     virtual int SetDrawTarget(int target) = 0;
     virtual int MakeSurface(int width, int height, int alpha) = 0;
     virtual void PrepareSurface(int /*handle*/) {}
+    virtual void PrepareWhenPicturesReady(void (*prepare)()) { prepare(); }
     virtual int LoadImage(const char* path) = 0;
     virtual int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                                int cellHeight, int* handles) = 0;

@@ -132,6 +132,9 @@ int PrepareSurface(int handle) {
     CurrentBackend().PrepareSurface(handle);
     return 0;
 }
+void PrepareWhenPicturesReady(void (*prepare)()) {
+    CurrentBackend().PrepareWhenPicturesReady(prepare);
+}
 int LoadImage(const char* path, int) {
     return CurrentBackend().LoadImage(path);
 }

@@ -43,6 +43,12 @@ int MakeSurface(int width, int height, int alpha);
 // surface made, prepared and released at start-up readies every later one
 // that starts with the same drawing. Changes no pixel.
 int PrepareSurface(int handle);
+// Runs `prepare`, start-up work that draws loaded pictures (into a surface it
+// makes, prepares and releases), as soon as those pictures can be drawn
+// without waiting: at once, except on a page still fetching pictures after
+// its first picture, where it runs between frames once they have all come,
+// or at the latest before the next surface is made.
+void PrepareWhenPicturesReady(void (*prepare)());
 int LoadImage(const char* path, int unused);
 // Cell k lies at column k % columns, row k / columns. Cells that do not fit
 // in the picture get -1.

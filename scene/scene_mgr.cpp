@@ -47,7 +47,7 @@ std::unique_ptr<BaseScene> SceneMgr::Create(SceneId id) {
 void SceneMgr::PrepareEveryScene() {
     S_Opening::PrepareTexts();
     S_Game::PrepareTexts();
-    S_Game::PrepareField();
+    kit::PrepareWhenPicturesReady(S_Game::PrepareField);
     S_Result::PrepareTexts();
     S_Result2::PrepareTexts();
 }

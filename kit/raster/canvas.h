@@ -40,6 +40,7 @@ class Canvas {
     PixelBuffer& TargetPixels();
     // How texts are drawn now: blended, or added in the add blend mode.
     PixelOp TextOp() const;
+    int BlendMode() const { return blendMode_; }
     int BlendAmount() const { return blendAmount_; }
 
     // The whole draw target black.

@@ -42,9 +42,11 @@ class WebBackend : public Backend {
 
     int SetDrawTarget(int target) override { return canvas_.SetDrawTarget(target); }
     int MakeSurface(int width, int height, int) override {
+        RunPendingPreparation();
         return canvas_.MakeSurface(width, height);
     }
     void PrepareSurface(int handle) override { canvas_.PrepareSurface(handle); }
+    void PrepareWhenPicturesReady(void (*prepare)()) override;
     int LoadImage(const char* path) override;
     int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
                        int cellHeight, int* handles) override;
@@ -91,12 +93,15 @@ class WebBackend : public Backend {
         }
     }
     void AwaitArriving(int handle);
+    void RunPendingPreparation();
     void OpenFont();
 
     WebOptions options_;
     Canvas canvas_;
     WebSounds sounds_;
     ArrivingPictures arriving_;
+    // Start-up work that waits for the pictures still on their way.
+    void (*pendingPreparation_)() = nullptr;
     PackedGlyphs baked_;
     TrueTypeGlyphs font_;
     GlyphSourcePair bakedThenFont_{baked_, font_};
@@ -163,6 +168,8 @@ int WebBackend::PresentFrame() {
     ArrivingPictures::Picture arrived;
     if (!arriving_.Empty() && arriving_.TakeArrived(arrived)) {
         AddArrived(arrived);
+    } else if (pendingPreparation_ != nullptr && arriving_.Empty()) {
+        RunPendingPreparation();
     }
     if (!options_.realTime) {
         if (++scriptedPasses_ % kScriptedPassesPerBreath == 0) {
@@ -235,6 +242,31 @@ void WebBackend::AddArrived(ArrivingPictures::Picture& picture) {
                          picture.rows, picture.cellWidth, picture.cellHeight,
                          picture.handles.data(), true);
     }
+}
+
+// Drawn now, the preparation would hold the first picture until every
+// picture it draws had come; it waits for them instead, between frames.
+void WebBackend::PrepareWhenPicturesReady(void (*prepare)()) {
+    if (arriving_.Empty()) {
+        prepare();
+    } else {
+        pendingPreparation_ = prepare;
+    }
+}
+
+// Runs with normal blending whatever the frame left set, and leaves the
+// blending as it found it.
+void WebBackend::RunPendingPreparation() {
+    void (*prepare)() = pendingPreparation_;
+    if (prepare == nullptr) {
+        return;
+    }
+    pendingPreparation_ = nullptr;
+    const int mode = canvas_.BlendMode();
+    const int amount = canvas_.BlendAmount();
+    canvas_.SetBlendMode(kBlendNormal, 0);
+    prepare();
+    canvas_.SetBlendMode(mode, amount);
 }
 
 // A picture drawn before its file has come waits for it: the game's pass
