@@ -55,6 +55,12 @@ class RunKeeper {
     // How many of the player's rounds have ended so far: a change says
     // LastRound() is a new one.
     int RoundsFinished() const { return finished_; }
+    // Waits until every run handed over is written.
+    void FinishWriting() {
+        if (writer_) {
+            writer_->Finish();
+        }
+    }
     // The recording of the run kept at `rank` (1, 2, ...), or "".
     std::string RecordingOf(int rank) const;
 
