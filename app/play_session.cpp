@@ -29,10 +29,33 @@
 #include "app/sim/script_files.h"
 #include "app/sim/trace.h"
 #include "kit/kit.h"
+#include "kit/sdl/display_loss.h"
 #include "kit/sdl/sdl_backend.h"
 #include "scene/scene_mgr.h"
 
 namespace {
+
+// The session's kept runs while they live: a lost display ends the process
+// at once, but not before the runs handed over are written.
+RunKeeper* keptRuns = nullptr;
+
+void FinishKeptRuns() {
+    keptRuns->FinishWriting();
+}
+
+class KeptRunsOnDisplayLoss {
+  public:
+    explicit KeptRunsOnDisplayLoss(RunKeeper& runs) {
+        keptRuns = &runs;
+        kit::FinishBeforeDisplayLossEnds(&FinishKeptRuns);
+    }
+    ~KeptRunsOnDisplayLoss() {
+        kit::FinishBeforeDisplayLossEnds(nullptr);
+        keptRuns = nullptr;
+    }
+    KeptRunsOnDisplayLoss(const KeptRunsOnDisplayLoss&) = delete;
+    KeptRunsOnDisplayLoss& operator=(const KeptRunsOnDisplayLoss&) = delete;
+};
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "doromoka: %s\n", message.c_str());
@@ -253,6 +276,7 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     }
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
+    const KeptRunsOnDisplayLoss finishing(runs);
 
     if (!FindDataFolder(options.dataPath, error)) {
         return Refuse(error);

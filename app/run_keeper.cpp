@@ -22,8 +22,12 @@ RunKeeper::RunKeeper(const std::string& folder, std::uint32_t seed, bool replayi
     if (!folder.empty()) {
         store_.emplace(folder);
         table_ = store_->Load();
+        writer_.emplace(folder);
     }
     ShowTable();
+    // What the notice and the table may show, for the window to prepare.
+    board_.words = std::string(Tr("新記録！")) + Tr("記録の%d位に入った！") + YenText(1234567) +
+                   EndingText(true) + EndingText(false) + Tr("最高記録　%s（%s）") + "-: ";
 }
 
 void RunKeeper::AfterPass(const SceneMgr& scenes) {
@@ -40,6 +44,12 @@ void RunKeeper::AfterPass(const SceneMgr& scenes) {
             break;
         case RoundEndWatch::Change::kNone:
             break;
+    }
+    if (writer_ && now == SceneId::Start) {
+        writer_->Finish();  // the title's table shows the runs just ended
+    }
+    if (writer_ && now != SceneId::Game) {
+        TakeKept();  // outside the round, where the table may allocate
     }
     if (now != SceneId::Game) {
         recording_.MakeRoom();  // between rounds: the next one records without allocating
@@ -59,29 +69,35 @@ void RunKeeper::RoundEnded(bool good) {
         tooLongSaid_ = true;
         std::fprintf(stderr, "doromoka: this session is too long to keep its runs\n");
     }
-    if (store_ && !round.script.empty()) {
-        const KeptRun run{.yen = round.yen,
-                          .good = good,
-                          .date = round.date,
-                          .version = DOROMOKA_VERSION,
-                          .recording = ""};
-        const int rank = store_->Keep(run, round.script, table_);
-        if (rank > 0) {
+    if (writer_ && !round.script.empty()) {
+        writer_->Keep(KeptRun{.yen = round.yen,
+                              .good = good,
+                              .date = round.date,
+                              .version = DOROMOKA_VERSION,
+                              .recording = ""},
+                      round.script);
+    }
+    last_ = std::move(round);
+    ++finished_;
+}
+
+void RunKeeper::TakeKept() {
+    while (std::optional<KeptRunsWriter::Outcome> kept = writer_->Take()) {
+        table_ = std::move(kept->table);
+        if (kept->rank > 0) {
             char notice[128];
-            if (rank == 1) {
+            if (kept->rank == 1) {
                 std::snprintf(notice, sizeof notice, "%s", Tr("新記録！"));
             } else {
                 // TRANSLATORS: shown when a round's take enters the table of
                 // the ten best; %d: its rank.
-                std::snprintf(notice, sizeof notice, Tr("記録の%d位に入った！"), rank);
+                std::snprintf(notice, sizeof notice, Tr("記録の%d位に入った！"), kept->rank);
             }
             board_.notice = notice;
             ++board_.noticeSerial;
         }
         ShowTable();
     }
-    last_ = std::move(round);
-    ++finished_;
 }
 
 void RunKeeper::ShowTable() {

@@ -7,6 +7,7 @@
 
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
+#include "app/kept_runs_writer.h"
 #include "app/round_end.h"
 #include "app/session_recording.h"
 #include "kit/sdl/score_board.h"
@@ -29,7 +30,9 @@ struct FinishedRound {
 
 // Records the session in memory and keeps each round the player plays to
 // its end when it ranks among the ten best (a replay's rounds are not the
-// player's), and shows the kept runs in the window (kit::ScoreBoard).
+// player's), and shows the kept runs in the window (kit::ScoreBoard). The
+// runs are written in the background (KeptRunsWriter); the table shows a
+// new one once it is written, and the title waits for that.
 class RunKeeper {
   public:
     // `folder`: where runs are kept; "" keeps and reads nothing. `seed`: the
@@ -52,11 +55,19 @@ class RunKeeper {
     // How many of the player's rounds have ended so far: a change says
     // LastRound() is a new one.
     int RoundsFinished() const { return finished_; }
+    // Waits until every run handed over is written.
+    void FinishWriting() {
+        if (writer_) {
+            writer_->Finish();
+        }
+    }
     // The recording of the run kept at `rank` (1, 2, ...), or "".
     std::string RecordingOf(int rank) const;
 
   private:
     void RoundEnded(bool good);
+    // Takes what the writer has kept since: the table and the notice.
+    void TakeKept();
     void ShowTable();
 
     std::optional<KeptRunsStore> store_;
@@ -70,6 +81,8 @@ class RunKeeper {
     bool anyRoundEnded_ = false;
     int finished_ = 0;
     std::optional<FinishedRound> last_;
+    // Last: it is gone first, having written every run handed over.
+    std::optional<KeptRunsWriter> writer_;
 };
 
 // The words of a kept run, in the player's language.

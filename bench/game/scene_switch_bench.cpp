@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/thread_cpu_time.h"
 #include "kit/key_source.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
@@ -33,14 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The CPU time this thread has used, in milliseconds: unlike the wall
-// clock, it does not count the time other programs held the core.
-double CpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // A frame's time on the wall clock and in CPU.

@@ -47,6 +47,8 @@ class GlyphCache {
 
     // Forgets every glyph.
     void Clear() { glyphs_.clear(); }
+    // How many glyphs it keeps rasterised, at every size.
+    std::size_t Kept() const { return glyphs_.size(); }
 
   private:
     struct Glyph {

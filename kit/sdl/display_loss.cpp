@@ -10,6 +10,7 @@ namespace {
 
 XIOErrorHandler previous = nullptr;
 bool watching = false;
+void (*finishing)() = nullptr;
 
 // Xlib calls this when the connection breaks (the server died or closed
 // it); it must not return. Nothing may touch the display afterwards, so the
@@ -17,6 +18,9 @@ bool watching = false;
 // Streams are flushed so that whatever the program wrote is kept.
 [[noreturn]] int OnDisplayLost(Display*) {
     std::fputs("doromoka: lost the connection to the display\n", stderr);
+    if (finishing != nullptr) {
+        finishing();
+    }
     std::fflush(nullptr);
     _exit(1);
 }
@@ -32,6 +36,10 @@ void WatchDisplayConnection() {
     XInitThreads();
     previous = XSetIOErrorHandler(OnDisplayLost);
     watching = true;
+}
+
+void FinishBeforeDisplayLossEnds(void (*finish)()) {
+    finishing = finish;
 }
 
 void StopWatchingDisplayConnection() {

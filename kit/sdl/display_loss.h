@@ -10,6 +10,11 @@ namespace kit {
 // its video, so that no moment of start-up is left to that handler.
 void WatchDisplayConnection();
 
+// Before a lost connection ends the process, `finish` runs (nullptr:
+// nothing): work of other threads that must not be lost, such as files
+// being written, is waited for there. It must not touch the display.
+void FinishBeforeDisplayLossEnds(void (*finish)());
+
 // Puts back the handler that was in effect before, once the window and
 // SDL's video are closed.
 void StopWatchingDisplayConnection();

@@ -33,6 +33,10 @@ void PlayerComforts::Start(int width, int height, bool sound) {
     SetTextOutlines(settings_.hudOutline);
 }
 
+void PlayerComforts::PrepareTexts() {
+    overlay_.Prepare(board_ != nullptr ? board_->words.c_str() : "");
+}
+
 void PlayerComforts::Stop() {
     if (!started_) {
         return;

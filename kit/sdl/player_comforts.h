@@ -67,6 +67,9 @@ class PlayerComforts : public EventListener {
     // the arrow keys choose a run, Z (or a pad's south button) picks it to
     // watch (`board->chosen`), Esc goes back.
     void SetScoreBoard(ScoreBoard* board) { board_ = board; }
+    // Makes the overlay's texts and the score board's words ready to draw
+    // (after Start, the overlay texts and the score board are set).
+    void PrepareTexts();
     // When the player has asked for the table: shows it over `back` and
     // handles events until the player picks a run or goes back or the
     // window closes. Returns whether it showed.

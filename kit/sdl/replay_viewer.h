@@ -29,6 +29,9 @@ class ReplayViewer {
     ReplayViewer(const ReplayViewer&) = delete;
     ReplayViewer& operator=(const ReplayViewer&) = delete;
 
+    // Makes its notices ready to draw (once the overlay texts are set).
+    void PrepareTexts() { overlay_.Prepare(""); }
+
     // Every event the window sees.
     void OnEvent(const SDL_Event& event);
     bool QuitWanted() const { return quit_; }

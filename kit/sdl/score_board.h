@@ -23,6 +23,9 @@ struct ScoreBoard {
     // changes: what became of the round that just ended.
     std::string notice;
     int noticeSerial = 0;
+    // Every word the program may put in the notice, the best take's line
+    // and the rows besides digits: the window prepares their glyphs ahead.
+    std::string words;
     // The title shows: its key (S) opens the table.
     bool atTitle = false;
     // The rank (1, 2, ...) the player chose in the table to watch; 0 while none.

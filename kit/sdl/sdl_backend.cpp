@@ -121,7 +121,9 @@ int SdlBackend::Init() {
             viewer_ =
                 std::make_unique<ReplayViewer>(kWidth, kHeight, soundOpen, options_.pauseWatcher);
             comforts_->SetReplay(true);
+            viewer_->PrepareTexts();
         }
+        comforts_->PrepareTexts();
     }
 
     pacer_.FollowVsync(window_.Vsync());

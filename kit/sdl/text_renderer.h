@@ -47,6 +47,9 @@ class TextRenderer {
     // The glyphs it draws, as the font chain gives them.
     FontChainGlyphs& Glyphs() { return glyphs_; }
 
+    // How many glyphs it keeps rasterised.
+    std::size_t GlyphsKept() const { return cache_.Kept(); }
+
     // Closes every font and forgets every glyph.
     void Close();
 

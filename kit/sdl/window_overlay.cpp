@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "kit/player_settings.h"
 #include "kit/raster/blit.h"
@@ -110,6 +111,56 @@ void WindowOverlay::Close() {
     text_.Close();
     dimmed_ = PixelBuffer();
     shown_ = PixelBuffer();
+}
+
+void WindowOverlay::Prepare(const char* words) {
+    FollowTexts();
+    const OverlayTexts& texts = OverlayTextsInUse();
+    // Key names, numbers and the formats' own characters, whatever goes in them.
+    constexpr const char* kAscii =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}~";
+    // The pad buttons that are no letters (a PlayStation pad's).
+    const PadButtonNames symbols = ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
+    const std::string padSymbols = std::string(symbols.south) + symbols.west;
+    const std::pair<int, const char*> sized[] = {
+        {kHeadingSize, texts.paused},
+        {kHeadingSize, texts.bestRuns},
+        {kColumnHeadingSize, texts.keyboard},
+        {kColumnHeadingSize, texts.pad},
+        {kLineSize, kAscii},
+        {kLineSize, padSymbols.c_str()},
+        {kLineSize, texts.volumeLevel},
+        {kLineSize, texts.muted},
+        {kLineSize, texts.prompt},
+        {kLineSize, texts.fastForwarding},
+        {kLineSize, texts.replayTakeOver},
+        {kLineSize, texts.noRunsYet},
+        {kLineSize, texts.tableKeys},
+        {kLineSize, words},
+        {kNoticeSize, texts.replayEnded},
+        {kNoticeSize, "0123456789"},
+        {kNoticeSize, words},
+        {kControlSize, kAscii},
+        {kControlSize, texts.outlineOn},
+        {kControlSize, texts.outlineOff},
+    };
+    for (const auto& [size, text] : sized) {
+        text_.SetSize(size);
+        text_.Measure(text);  // rasterises and keeps every glyph
+    }
+    // The pause screen's lines, the player's and a replay's.
+    text_.SetSize(kControlSize);
+    for (const bool replay : {false, true}) {
+        ControlNames names;
+        names.replay = replay;
+        names.padButtons = symbols;
+        for (const ControlLine& line : ControlLines(names, texts)) {
+            text_.Measure(line.action.c_str());
+            text_.Measure(line.keys.c_str());
+            text_.Measure(line.padButtons.c_str());
+        }
+    }
 }
 
 void WindowOverlay::BeginPause(const PixelBuffer& last) {

@@ -48,6 +48,13 @@ class WindowOverlay {
     // Its pictures are as large as `width` x `height`.
     void Open(int width, int height);
     void Close();
+    // Opens the faces and rasterises the glyphs of every text in use at the
+    // size it is drawn, and `words` (what the program may put in the
+    // notices and the table) at theirs, so that no overlay opens a font or
+    // rasterises a glyph the first time it shows.
+    void Prepare(const char* words);
+    // How many glyphs it keeps rasterised: none more once it is prepared.
+    std::size_t GlyphsKept() const { return text_.GlyphsKept(); }
 
     // Keeps a dimmed copy of `last`, the picture the pause screen shows.
     void BeginPause(const PixelBuffer& last);

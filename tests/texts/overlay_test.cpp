@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -118,6 +119,42 @@ TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
         const auto [right, end] = InkColumns(picture, 480 - 64, 480 - 24, bar, 640);
         EXPECT_EQ(end, -1) << "ink right of the bars' start at " << right;
     }
+}
+
+// Prepared at start-up, no overlay rasterises a glyph when it first shows:
+// every screen, with the words the program hands over for its notices and
+// table.
+TEST_P(OverlayInLanguage, OncePreparedNoOverlayRasterisesAGlyph) {
+    const std::string words =
+        "新記録！3位213,400円グッドエンドバッドエンド最高記録（）-: New record!";
+    overlay_.Prepare(words.c_str());
+    const std::size_t prepared = overlay_.GlyphsKept();
+    ASSERT_GT(prepared, 100u);
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    names.pad = true;
+    names.best = "最高記録 213,400円（グッドエンド）";
+    overlay_.PauseScreen(names, volume);
+    names.padButtons = kit::ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
+    names.replay = true;
+    overlay_.PauseScreen(names, volume);
+    volume.Set(35, true);
+    overlay_.WithIndicator(black_, volume);
+    char prompt[128];
+    for (const char* key : {"Z", "×", "Enter"}) {
+        std::snprintf(prompt, sizeof prompt, kit::OverlayTextsInUse().prompt, key);
+        overlay_.WithPrompt(black_, prompt, 255);
+    }
+    overlay_.WithNotice(black_, "新記録！");
+    overlay_.WithNotice(black_, "3位 New record!");
+    overlay_.ScoreTable({}, 0, "Z");
+    overlay_.ScoreTable({{"213,400円", "グッドエンド", "2026-12-16 07:40:12"},
+                         {"9,870円", "バッドエンド", "2026-12-15 23:01:59"}},
+                        1, "W");
+    overlay_.WithFastForward(black_);
+    overlay_.EndOfReplay(black_, "Y");
+    EXPECT_EQ(overlay_.GlyphsKept(), prepared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OverlayInLanguage, ::testing::Values("ja", "en"));
