@@ -226,8 +226,8 @@ void WebBackend::SetZRole(ZRole role) {
     }
 }
 
-// The prompt lives beside the canvas (an element of the page), so the
-// game's picture stays the desktop's; the page hears only of changes.
+// The prompt is an element of the page over the canvas, not in its pixels,
+// so the game's picture stays the desktop's; the page hears only of changes.
 void WebBackend::ShowPrompt() {
     const int opacity = PlayerKeys() ? prompt_.Opacity(PageNs()) : 0;
     const bool pad = prompt_.PadLast();

@@ -1,8 +1,9 @@
 // Going on without knowing the game's keys: outside the round Enter and
 // Space act as Z, in the round they do not punch; where the game waits and
 // nothing on the screen says so, a prompt in the page's language fades in
-// beside the picture after a while without a key and goes at the next key
-// or touch, naming a tap on a touch screen.
+// over the picture (not in its pixels) after a while without a key and goes
+// at the next key or touch, naming the pad's button after a pad was used
+// and a tap on a touch screen.
 //   node prompt_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -115,5 +116,34 @@ test('on a touch screen the prompt says tap, and a tap takes it away', async () 
   await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await until(page, () => doromoka.scene === 'Opening', 10000);
   await promptGone(page);
+  await page.close();
+});
+
+test('after a pad was used the prompt names the pad\'s button', async () => {
+  const page = await suite.chromium.browser.newPage();
+  // One pad in the browser's standard layout, its buttons set by the test.
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+    window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
+    navigator.getGamepads = () => [window.testPad];
+  });
+  await open(suite.chromium.browser, suite.server.url, '?seed=7', 'ja', page);
+  await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.pass > 2);
+  // The d-pad's up: a press that does nothing at the title.
+  await page.evaluate(() => {
+    testPad.buttons[12] = {pressed: true, value: 1};
+  });
+  await passesGoBy(page);
+  await page.evaluate(() => {
+    testPad.buttons[12] = {pressed: false, value: 0};
+  });
+  await promptShown(page);
+  assert.equal((await prompt(page)).text, 'A：すすむ');
+  assert.equal(await page.evaluate(() => doromoka.scene), 'Start');
+  // A key again: the key's name.
+  await hold(page, 'ShiftLeft');
+  await promptGone(page);
+  await promptShown(page);
+  assert.equal((await prompt(page)).text, 'Z：すすむ');
   await page.close();
 });
