@@ -8,12 +8,12 @@
 
 (function () {
   const page = window.doromoka;
-  if (!page) {
-    return;  // the program did not load; the page says so
+  const prompt = document.getElementById('prompt');
+  if (!page || !prompt) {
+    return;  // the program did not load (the page says so), or no place for it
   }
   const PAD_BUTTON = 'A';  // the south face button of the browser's standard layout
   const root = document.documentElement;
-  const prompt = document.getElementById('prompt');
 
   // The key in Z's place, as the pause screen names it (Y on a German keyboard).
   const zLabel = () => {
