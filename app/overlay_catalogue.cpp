@@ -56,6 +56,8 @@ constexpr OverlayMessage kMessages[] = {
     // and nothing says so; %s: the key (Z as the keyboard prints it) or a
     // pad's button.
     {&T::prompt, N_("%s：すすむ")},
+    // TRANSLATORS: the prompt's %s on a touch screen: touching the screen.
+    {&T::tap, N_("タップ")},
     // TRANSLATORS: the pause screen's lines while a replay is watched.
     {&T::fastForward, N_("早送り")},
     {&T::fastForwardKeys, N_("F")},

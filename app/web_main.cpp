@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/language.h"
+#include "app/overlay_catalogue.h"
 #include "app/program.h"
 #include "app/round_end.h"
 #include "app/session_recording.h"
@@ -201,6 +202,9 @@ int main(int argc, char** argv) {
     const std::string language =
         SelectLanguage(WantedLanguages(arguments.language, [](const char*) { return nullptr; }),
                        {kCatalogueFolder});
+    // The prompt to go on, in that language (the page shows it).
+    const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
+    kit::UseOverlayTexts(overlayTexts);
     kit::WebOptions options;
     options.glyphPackPath = std::string(kGlyphPackFolder) + "/glyphs-" + language + ".pack";
     options.fontPath = kFontPath;

@@ -45,6 +45,7 @@ struct OverlayTexts {
     const char* muted = "";
     // The prompt to go on; printf format, %s: the key or the pad's button.
     const char* prompt = "";
+    const char* tap = "";  // in the prompt's %s on a touch screen (the page)
     // Watching a replay.
     const char* fastForward = "";  // the pause screen's line for its key
     const char* fastForwardKeys = "";

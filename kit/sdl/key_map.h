@@ -1,22 +1,12 @@
-// Keyboard scan codes: the game reads keys by DirectInput scan code (the
-// published table: Escape 1, Return 28, Z 44, Space 57, arrows 200/203/205/208).
+// SDL's keys and the DirectInput scan codes the game reads them by
+// (kit/scan_codes.h).
 #pragma once
 
 #include <SDL.h>
 
-namespace kit {
+#include "kit/scan_codes.h"
 
-// The DirectInput scan codes the kit itself reads or sets.
-namespace dik {
-constexpr int kReturn = 0x1C;
-constexpr int kZ = 0x2C;
-constexpr int kSpace = 0x39;
-constexpr int kKeypadEnter = 0x9C;
-constexpr int kUp = 0xC8;
-constexpr int kLeft = 0xCB;
-constexpr int kRight = 0xCD;
-constexpr int kDown = 0xD0;
-}  // namespace dik
+namespace kit {
 
 // The SDL scancode of a DirectInput scan code 0..255, or
 // SDL_SCANCODE_UNKNOWN for codes SDL has no key for.

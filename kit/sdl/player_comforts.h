@@ -3,7 +3,7 @@
 // losing the focus) that holds the whole program with every sound, quitting
 // from the pause screen, the master volume with its indicator, the HUD's
 // outline, and outside the round Enter and Space as Z with a prompt where
-// nothing says how to go on (kit/sdl/go_on.h). The game's picture, keys and
+// nothing says how to go on (kit/go_on.h). The game's picture, keys and
 // course see nothing of it but the pad's keys and the Z of Enter and Space.
 #pragma once
 
@@ -13,9 +13,9 @@
 #include <functional>
 #include <string>
 
+#include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/gamepads.h"
-#include "kit/sdl/go_on.h"
 #include "kit/sdl/player_commands.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/score_board.h"

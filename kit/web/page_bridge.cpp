@@ -14,8 +14,11 @@ EM_ASYNC_JS(void, doromoka_next_frame, (), {
 EM_ASYNC_JS(void, doromoka_sleep, (int milliseconds), {
     await Module.doromoka.sleep(milliseconds);
 });
-EM_JS(void, doromoka_read_keys, (char* keys), {
-    Module.doromoka.readKeys(keys);
+EM_JS(int, doromoka_read_keys, (char* keys), {
+    return Module.doromoka.readKeys(keys);
+});
+EM_JS(void, doromoka_show_prompt, (int opacity, const char* format, const char* tap, int pad), {
+    Module.doromoka.showPrompt(opacity, UTF8ToString(format), UTF8ToString(tap), pad !== 0);
 });
 EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
     Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
@@ -71,8 +74,19 @@ void NextFrame() {
 void Sleep(int milliseconds) {
     doromoka_sleep(milliseconds);
 }
-void ReadKeys(char* keys) {
-    doromoka_read_keys(keys);
+Pressed ReadKeys(char* keys) {
+    // The page answers 0 (nothing new), 1 (a key or a touch) or 2 (a pad's button).
+    switch (doromoka_read_keys(keys)) {
+        case 1:
+            return Pressed::kKey;
+        case 2:
+            return Pressed::kPadButton;
+        default:
+            return Pressed::kNothing;
+    }
+}
+void ShowPrompt(int opacity, const char* format, const char* tap, bool pad) {
+    doromoka_show_prompt(opacity, format, tap, pad ? 1 : 0);
 }
 void LoadSound(int handle, const char* path, int voices) {
     doromoka_load_sound(handle, path, voices);

@@ -14,8 +14,16 @@ void Present(const std::uint8_t* rgba);
 void NextFrame();
 // Sleeps `milliseconds` without holding up the page.
 void Sleep(int milliseconds);
-// Fills keys[256] by DirectInput scan code from the keyboard and the pads.
-void ReadKeys(char* keys);
+// What went down since the last read of the keys.
+enum class Pressed { kNothing, kKey, kPadButton };
+// Fills keys[256] by DirectInput scan code from the keyboard, the page's
+// touch controls and the pads; says what went down since the last read.
+Pressed ReadKeys(char* keys);
+// Shows the prompt to go on as an element over the canvas, never in its
+// pixels, at `opacity` (0: gone, 255: whole): `format` with its %s the key
+// in Z's place as the keyboard prints it, a pad's button when `pad`, or
+// `tap` on a touch screen.
+void ShowPrompt(int opacity, const char* format, const char* tap, bool pad);
 
 // Web Audio: a sound of `voices` voices from the file at `path` of the
 // page's file system. Decoding goes on in the background; a file the

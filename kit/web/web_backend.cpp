@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/overlay_texts.h"
 #include "kit/raster/canvas.h"
 #include "kit/raster/glyph_cache.h"
 #include "kit/raster/glyph_pack.h"
@@ -77,6 +79,7 @@ class WebBackend : public Backend {
     void PrepareText(int size, const char* text) override;
 
     int ReadKeyboard(char* keys) override;
+    void SetZRole(ZRole role) override;
     int Wait(int milliseconds) override;
     int ReadBackBuffer(std::uint32_t* pixels) override;
     int SaveBackBufferPng(const char* path) override;
@@ -95,6 +98,8 @@ class WebBackend : public Backend {
     void AwaitArriving(int handle);
     void RunPendingPreparation();
     void OpenFont();
+    bool PlayerKeys() const { return options_.page && options_.keys == nullptr; }
+    void ShowPrompt();
 
     WebOptions options_;
     Canvas canvas_;
@@ -110,7 +115,16 @@ class WebBackend : public Backend {
     std::vector<std::uint8_t> rgba_;  // the back buffer as the canvas takes it
     double passStart_ = 0;
     int scriptedPasses_ = 0;
+    ZRole zRole_ = ZRole::kGoOn;
+    GoOnPrompt prompt_;
+    int promptOpacity_ = 0;  // as the page shows it
+    bool promptPad_ = false;
 };
+
+// The page's clock in nanoseconds, for the prompt's wait.
+std::int64_t PageNs() {
+    return static_cast<std::int64_t>(page::Now() * 1e6);
+}
 
 WebBackend* current = nullptr;
 
@@ -178,6 +192,7 @@ int WebBackend::PresentFrame() {
         return 0;
     }
     const double drawn = page::Now();
+    ShowPrompt();
     Show();
     const double shown = page::Now();
     page::RecordFrame(drawn - passStart_, shown - drawn);
@@ -200,11 +215,36 @@ int WebBackend::ReadKeyboard(char* keys) {
     if (options_.keys != nullptr) {
         options_.keys->Read(keys);
     } else if (options_.page) {
-        page::ReadKeys(keys);
+        const page::Pressed pressed = page::ReadKeys(keys);
+        if (pressed != page::Pressed::kNothing) {
+            prompt_.Pressed(PageNs(), pressed == page::Pressed::kPadButton);
+        }
+        AddGoOnKeys(keys, zRole_);
     } else {
         std::memset(keys, 0, 256);
     }
     return 0;
+}
+
+void WebBackend::SetZRole(ZRole role) {
+    zRole_ = role;
+    if (PlayerKeys()) {
+        prompt_.RoleNow(role, PageNs());
+    }
+}
+
+// The prompt is an element of the page over the canvas, not in its pixels,
+// so the game's picture stays the desktop's; the page hears only of changes.
+void WebBackend::ShowPrompt() {
+    const int opacity = PlayerKeys() ? prompt_.Opacity(PageNs()) : 0;
+    const bool pad = prompt_.PadLast();
+    if (opacity == promptOpacity_ && (opacity == 0 || pad == promptPad_)) {
+        return;
+    }
+    promptOpacity_ = opacity;
+    promptPad_ = pad;
+    const OverlayTexts& texts = OverlayTextsInUse();
+    page::ShowPrompt(opacity, texts.prompt, texts.tap, pad);
 }
 
 // One line for a file that cannot be loaded; none for a file that is not

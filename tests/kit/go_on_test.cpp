@@ -1,7 +1,7 @@
 // Going on outside the round: Enter and Space stand for Z except in the
 // round, and the prompt fades in after a quiet while where nothing says how
 // to go on, and goes at the next key. Times are given, not waited for.
-#include "kit/sdl/go_on.h"
+#include "kit/go_on.h"
 
 #include <gtest/gtest.h>
 

@@ -516,16 +516,27 @@
     startWasDown = startDown;
   }
 
+  // Answers what went down since the last read: 0 nothing, 1 a key or a
+  // touch, 2 a pad's button (the prompt to go on names what was used last).
   page.readKeys = (pointer) => {
     readPads();
     const keys = HEAPU8.subarray(pointer, pointer + 256);
+    let pressed = 0;
     for (let i = 0; i < 256; ++i) {
       keys[i] = (keyboard[i] & ~withheld[i]) | tapped[i] |
                 (padKeys[i] & ~padWithheld[i]) | padTapped[i];
+      if (padTapped[i]) {
+        pressed = 2;
+      } else if (tapped[i] && pressed === 0) {
+        pressed = 1;
+      }
     }
     tapped.fill(0);
     padTapped.fill(0);
+    return pressed;
   };
+  // kit/web/page/prompt.js shows it.
+  page.showPrompt = () => {};
 
   // --- time: 60 passes a second whatever the display's rate, none while paused ---
   let deadline = null;

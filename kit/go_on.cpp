@@ -1,6 +1,6 @@
-#include "kit/sdl/go_on.h"
+#include "kit/go_on.h"
 
-#include "kit/sdl/key_map.h"
+#include "kit/scan_codes.h"
 
 namespace kit {
 
