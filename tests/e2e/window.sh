@@ -54,19 +54,21 @@ press z
 await field field_shows
 field="$shots/field.png"
 
-# Arrow keys: a second of Right and Down carries the hero 360 pixels down
-# and right, and the view follows him. A second without keys is the yardstick
-# for what moves by itself (passers-by, the clock).
+# Arrow keys: two seconds of Right and Down carry the hero down and right
+# past the middle of the view, and the view follows him; two, because a
+# passer-by in his way may knock him back (the window plays a random seed).
+# A second without keys is the yardstick for what moves by itself
+# (passers-by, the clock).
 sleep 1
 still=$(shot still)
 changed_by_itself=$(count_changed "$field" "$still")
 xdotool keydown --window "$window" Right Down
-sleep 1
+sleep 2
 xdotool keyup --window "$window" Right Down
 sleep 0.2
 moved=$(shot moved)
 changed_by_keys=$(count_changed "$still" "$moved")
-echo "pixels changed in a second: $changed_by_itself by themselves, $changed_by_keys with Right+Down"
+echo "pixels changed: $changed_by_itself in a second by themselves, $changed_by_keys in two with Right+Down"
 [ "$changed_by_keys" -gt 100000 ] && [ "$changed_by_keys" -gt $((2 * changed_by_itself)) ] ||
     fail "the arrow keys did not move the view"
 
