@@ -70,8 +70,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 options.web = value;
                 break;
             case kVerifiers:
-                if (!ParseCount(optarg, 1, 64, options.verifiers)) {
-                    error = "--verifiers wants a number from 1 to 64, not '" + Excerpt(value) + "'";
+                if (!ParseVerifiers(value, options.verifiers, error)) {
                     return false;
                 }
                 break;
@@ -83,9 +82,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 }
                 break;
             case kConnections:
-                if (!ParseConnections(optarg, options.databaseConnections)) {
-                    error = "--db-connections wants a number from 1 to 100, not '" +
-                            Excerpt(value) + "'";
+                if (!ParseConnections(value, options.databaseConnections, error)) {
                     return false;
                 }
                 break;
@@ -154,6 +151,18 @@ std::string BoardHelp() {
            "SIGTERM or SIGINT stops the board after the requests in flight.\n";
 }
 
-bool ParseConnections(const char* text, int& connections) {
-    return ParseCount(text, 1, 100, connections);
+bool ParseVerifiers(const std::string& text, int& verifiers, std::string& error) {
+    if (!ParseCount(text.c_str(), 1, 64, verifiers)) {
+        error = "--verifiers wants a number from 1 to 64, not '" + Excerpt(text) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseConnections(const std::string& text, int& connections, std::string& error) {
+    if (!ParseCount(text.c_str(), 1, 100, connections)) {
+        error = "--db-connections wants a number from 1 to 100, not '" + Excerpt(text) + "'";
+        return false;
+    }
+    return true;
 }

@@ -22,5 +22,8 @@ struct BoardOptions {
 // Parses argv; false with a one-line `error` when it cannot.
 bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error);
 std::string BoardHelp();
-// --db-connections' value, 1 to 100; false when it is none.
-bool ParseConnections(const char* text, int& connections);
+// The values of --verifiers (1 to 64) and --db-connections (1 to 100), which
+// the server and export and import take alike; false with a one-line `error`
+// when the text is not one.
+bool ParseVerifiers(const std::string& text, int& verifiers, std::string& error);
+bool ParseConnections(const std::string& text, int& connections, std::string& error);

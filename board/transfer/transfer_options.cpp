@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
 #include "board/board_options.h"
 
@@ -25,23 +24,19 @@ bool ParseTransferOptions(int argc, char** argv, bool verifiers, TransferOptions
                 options.database = value;
                 break;
             case kConnections:
-                if (!ParseConnections(optarg, options.databaseConnections)) {
-                    error = "--db-connections wants a number from 1 to 100, not '" +
-                            Excerpt(value) + "'";
+                if (!ParseConnections(value, options.databaseConnections, error)) {
                     return false;
                 }
                 break;
-            case kVerifiers: {
-                const auto parsed = ParseDecimal(value, 64);
-                if (!verifiers || !parsed || *parsed == 0) {
-                    error = verifiers ? "--verifiers wants a number from 1 to 64, not '" +
-                                            Excerpt(value) + "'"
-                                      : "unknown option '--verifiers'";
+            case kVerifiers:
+                if (!verifiers) {
+                    error = "unknown option '--verifiers'";
                     return false;
                 }
-                options.verifiers = static_cast<int>(*parsed);
+                if (!ParseVerifiers(value, options.verifiers, error)) {
+                    return false;
+                }
                 break;
-            }
             case ':':
                 error = std::string("option ") + argv[optind - 1] + " needs a value";
                 return false;
