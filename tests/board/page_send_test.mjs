@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {hold, launch, open, pageDir, serve, until} from '../web/harness.mjs';
+import {goOnTo, hold, launch, open, pageDir, serve, until} from '../web/harness.mjs';
 import {startBoard, stopBoard} from './board_process.mjs';
 
 const boardProgram = process.argv[3];
@@ -58,10 +58,8 @@ test('the daily round is sent with a name and shown on the board as text', async
     window.roundSeen = event.detail;
   }));
   await until(page, () => window.doromoka && doromoka.scene === 'Start', 60000);
-  for (const next of ['Opening', 'Game']) {
-    await hold(page, 'KeyZ');
-    await until(page, (scene) => doromoka.scene === scene, 10000, next);
-  }
+  await goOnTo(page, 'Opening');
+  await goOnTo(page, 'Game');
   // Walking and punching for a while: some passers-by drop coins.
   for (let lap = 0; lap < 6; ++lap) {
     for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp']) {
