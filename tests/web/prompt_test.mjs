@@ -119,31 +119,48 @@ test('on a touch screen the prompt says tap, and a tap takes it away', async () 
   await page.close();
 });
 
-test('after a pad was used the prompt names the pad\'s button', async () => {
-  const page = await suite.chromium.browser.newPage();
-  // One pad in the browser's standard layout, its buttons set by the test.
-  await page.evaluateOnNewDocument(() => {
-    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
-    window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
-    navigator.getGamepads = () => [window.testPad];
-  });
-  await open(suite.chromium.browser, suite.server.url, '?seed=7', 'ja', page);
-  await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.pass > 2);
-  // The d-pad's up: a press that does nothing at the title.
-  await page.evaluate(() => {
-    testPad.buttons[12] = {pressed: true, value: 1};
-  });
-  await passesGoBy(page);
-  await page.evaluate(() => {
-    testPad.buttons[12] = {pressed: false, value: 0};
-  });
-  await promptShown(page);
-  assert.equal((await prompt(page)).text, 'A：すすむ');
-  assert.equal(await page.evaluate(() => doromoka.scene), 'Start');
-  // A key again: the key's name.
-  await hold(page, 'ShiftLeft');
-  await promptGone(page);
-  await promptShown(page);
-  assert.equal((await prompt(page)).text, 'Z：すすむ');
-  await page.close();
+// Pads as browsers name them; the maker's id gives the names printed on
+// the buttons (by place: a Nintendo pad's south button reads B).
+const PADS = [
+  {id: 'test pad', south: 'A', west: 'X', start: 'Start'},
+  {id: 'DualSense Wireless Controller (STANDARD GAMEPAD Vendor: 054c Product: 0ce6)',
+   south: '×', west: '□', start: 'OPTIONS'},
+  {id: '057e-2009-Pro Controller', south: 'B', west: 'Y', start: '+'},
+];
+
+test('after a pad was used the prompt, the pause screen and the line below name its buttons', async () => {
+  for (const [index, pad] of PADS.entries()) {
+    const page = await suite.chromium.browser.newPage();
+    // One pad in the browser's standard layout, its buttons set by the test.
+    await page.evaluateOnNewDocument((id) => {
+      const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+      window.testPad = {id, index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
+      navigator.getGamepads = () => [window.testPad];
+    }, pad.id);
+    await open(suite.chromium.browser, suite.server.url, '?seed=7', 'ja', page);
+    await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.pass > 2);
+    // The d-pad's up: a press that does nothing at the title.
+    await page.evaluate(() => {
+      testPad.buttons[12] = {pressed: true, value: 1};
+    });
+    await passesGoBy(page);
+    await page.evaluate(() => {
+      testPad.buttons[12] = {pressed: false, value: 0};
+    });
+    await promptShown(page);
+    assert.equal((await prompt(page)).text, `${pad.south}：すすむ`, pad.id);
+    assert.equal(await page.evaluate(() => doromoka.scene), 'Start');
+    assert.equal(await page.$eval('#howto', (line) => line.textContent),
+                 `十字キー・スティック: 歩く　${pad.south}: パンチ・決定　${pad.start}: 一時停止`, pad.id);
+    const named = await page.$$eval('#pause [data-pad-button]', (all) => all.map((e) => e.textContent));
+    assert.deepEqual(named, [pad.south, pad.west, pad.south, pad.west, pad.start, pad.start], pad.id);
+    if (index === 0) {
+      // A key again: the key's name.
+      await hold(page, 'ShiftLeft');
+      await promptGone(page);
+      await promptShown(page);
+      assert.equal((await prompt(page)).text, 'Z：すすむ');
+    }
+    await page.close();
+  }
 });

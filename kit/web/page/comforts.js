@@ -30,8 +30,8 @@
   const HOW_TO = {
     keys: ['矢印キー: 歩く　Z: パンチ・決定　Esc: 一時停止　M − +: 音',
            'Arrow keys: walk · Z: punch, go on · Esc: pause · M − +: sound'],
-    pad: ['十字キー・スティック: 歩く　A: パンチ・決定　Start: 一時停止',
-          'D-pad or stick: walk · A: punch, go on · Start: pause'],
+    pad: ({south, start}) => [`十字キー・スティック: 歩く　${south}: パンチ・決定　${start}: 一時停止`,
+                              `D-pad or stick: walk · ${south}: punch, go on · ${start}: pause`],
     touch: ['左のパッド: 歩く　Z: パンチ・決定　II: 一時停止',
             'Pad: walk · Z: punch, go on · II: pause'],
   };
@@ -43,13 +43,16 @@
       return;
     }
     const device = root.classList.contains('touch') ? 'touch' : padSeen ? 'pad' : 'keys';
-    howto.textContent = HOW_TO[device][japanese() ? 0 : 1];
+    const lines = device === 'pad' ? HOW_TO.pad(page.padNames) : HOW_TO[device];
+    howto.textContent = lines[japanese() ? 0 : 1];
     howto.dataset.device = device;
   }
-  window.addEventListener('gamepadconnected', () => {
+  const padCame = () => {
     padSeen = true;
     showHowTo();
-  });
+  };
+  window.addEventListener('gamepadconnected', padCame);
+  window.addEventListener('doromoka-pad', padCame);  // its buttons' names
   window.addEventListener('doromoka-touch', showHowTo);
   showHowTo();
   if (window.doromokaLoading.language) {

@@ -48,6 +48,19 @@
   const PAD_START = 9;
   const PAD_DPAD = [[12, KEY_UP], [13, KEY_DOWN], [14, KEY_LEFT], [15, KEY_RIGHT]];
   const STICK_DEAD_ZONE = 0.3;
+  // What a pad prints on those buttons, by its maker (the layout gives the
+  // buttons by place, so a Nintendo pad's south button reads B), as the
+  // desktop's window names them. Browsers give the maker in the pad's id:
+  // "... (STANDARD GAMEPAD Vendor: 054c Product: 0ce6)" or "054c-0ce6-...".
+  const PAD_NAMES = {
+    '054c': {south: '×', west: '□', start: 'OPTIONS'},
+    '057e': {south: 'B', west: 'Y', start: '+'},
+    other: {south: 'A', west: 'X', start: 'Start'},
+  };
+  const padNamesOf = (id) => {
+    const vendor = /Vendor: ([0-9a-f]{4})/i.exec(id) || /^([0-9a-f]{4})-[0-9a-f]{4}-/i.exec(id);
+    return PAD_NAMES[vendor ? vendor[1].toLowerCase() : 'other'] || PAD_NAMES.other;
+  };
   // The stick's eight directions, from the right going clockwise (y points down).
   const STICK_KEYS = [[KEY_RIGHT], [KEY_RIGHT, KEY_DOWN], [KEY_DOWN], [KEY_DOWN, KEY_LEFT],
                       [KEY_LEFT], [KEY_LEFT, KEY_UP], [KEY_UP], [KEY_UP, KEY_RIGHT]];
@@ -63,6 +76,9 @@
     passMs: [],
     canvasMs: [],
     shownPass: 0,
+    // The names on the buttons of the pad used last (comforts.js and
+    // prompt.js show them; 'doromoka-pad' says when they change).
+    padNames: PAD_NAMES.other,
     pass: 0,
     scene: '',
     state: null,  // with ?watch=1: the last pass's line of the runner's trace
@@ -473,6 +489,23 @@
   // read them, and Start.
   let startWasDown = false;
   const padLook = new Uint8Array(256);
+  let padNamesFrom = null;
+  function usePadNames(pad) {
+    if (pad.id === padNamesFrom) {
+      return;
+    }
+    padNamesFrom = pad.id;
+    page.padNames = padNamesOf(pad.id);
+    document.querySelectorAll('[data-pad-button]').forEach((element) => {
+      element.textContent = page.padNames[element.dataset.padButton];
+    });
+    window.dispatchEvent(new Event('doromoka-pad'));
+  }
+  window.addEventListener('gamepadconnected', (event) => {
+    if (padNamesFrom === null) {
+      usePadNames(event.gamepad);
+    }
+  });
   function readPads() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     let startDown = false;
@@ -482,6 +515,9 @@
         continue;
       }
       const pressed = (index) => index < pad.buttons.length && pad.buttons[index].pressed;
+      if (pad.buttons.some((button) => button.pressed)) {
+        usePadNames(pad);
+      }
       startDown = startDown || pressed(PAD_START);
       if (pressed(PAD_SOUTH) || pressed(PAD_WEST)) {
         padLook[KEY_Z] = 1;

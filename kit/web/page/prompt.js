@@ -12,7 +12,6 @@
   if (!page || !prompt) {
     return;  // the program did not load (the page says so), or no place for it
   }
-  const PAD_BUTTON = 'A';  // the south face button of the browser's standard layout
   const root = document.documentElement;
 
   // The key in Z's place, as the pause screen names it (Y on a German keyboard).
@@ -26,7 +25,7 @@
       prompt.hidden = true;
       return;
     }
-    const key = root.classList.contains('touch') ? tap : pad ? PAD_BUTTON : zLabel();
+    const key = root.classList.contains('touch') ? tap : pad ? page.padNames.south : zLabel();
     prompt.textContent = format.replace('%s', key);
     prompt.style.opacity = String(opacity / 255);
     prompt.hidden = false;
