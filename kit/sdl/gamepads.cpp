@@ -104,6 +104,7 @@ void Gamepads::Handle(const SDL_Event& event) {
         const SDL_JoystickID id = event.cbutton.which;
         if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) { return pad.id == id; })) {
             taps_.Pressed(KeyOfButton(event.cbutton.button));
+            lastUsed_ = id;
         }
     }
 }
@@ -152,9 +153,13 @@ void Gamepads::AddHeldKeys(char* keys) const {
     }
 }
 
-SDL_GameControllerType Gamepads::FirstType() const {
-    return pads_.empty() ? SDL_CONTROLLER_TYPE_UNKNOWN
-                         : SDL_GameControllerGetType(pads_.front().controller);
+SDL_GameControllerType Gamepads::TypeInUse() const {
+    if (pads_.empty()) {
+        return SDL_CONTROLLER_TYPE_UNKNOWN;
+    }
+    auto used = std::find_if(pads_.begin(), pads_.end(),
+                             [&](const Pad& pad) { return pad.id == lastUsed_; });
+    return SDL_GameControllerGetType((used != pads_.end() ? *used : pads_.front()).controller);
 }
 
 }  // namespace kit

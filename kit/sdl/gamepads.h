@@ -65,8 +65,10 @@ class Gamepads {
     void ForgetTaps() { taps_.Forget(); }
 
     int Count() const { return static_cast<int>(pads_.size()); }
-    // The kind of the pad plugged in first (unknown without pads).
-    SDL_GameControllerType FirstType() const;
+    // The kind of the pad whose button went down last, whose names the
+    // player reads; before any button, the pad plugged in first (unknown
+    // without pads).
+    SDL_GameControllerType TypeInUse() const;
 
   private:
     struct Pad {
@@ -79,6 +81,7 @@ class Gamepads {
 
     bool started_ = false;
     std::vector<Pad> pads_;
+    SDL_JoystickID lastUsed_ = -1;
     KeyTaps taps_;
 };
 

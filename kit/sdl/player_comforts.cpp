@@ -205,7 +205,7 @@ int PlayerComforts::PromptOpacity() const {
 }
 
 std::string PlayerComforts::PromptText() const {
-    const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.FirstType()).south
+    const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
                                         : KeyLabelAt(SDL_SCANCODE_Z, "Z");
     char text[128];
     std::snprintf(text, sizeof text, OverlayTextsInUse().prompt, key);
@@ -217,7 +217,7 @@ ControlNames PlayerComforts::Names() const {
     // The game reads Z by its place; the player's layout may print Y or W there.
     names.punchKey = KeyLabelAt(SDL_SCANCODE_Z, "Z");
     names.pad = pads_.Count() > 0;
-    names.padButtons = ButtonNamesOf(pads_.FirstType());
+    names.padButtons = ButtonNamesOf(pads_.TypeInUse());
     names.replay = replay_;
     names.hudOutline = settings_.hudOutline;
     if (board_ != nullptr) {

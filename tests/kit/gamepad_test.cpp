@@ -36,13 +36,16 @@ std::string Held(const std::array<char, 256>& keys) {
 // A virtual game controller with every button and axis, as SDL describes one.
 class VirtualPad {
   public:
-    explicit VirtualPad(const char* name) {
+    // A maker's USB vendor and product make SDL take it for that kind of pad.
+    explicit VirtualPad(const char* name, Uint16 vendor = 0, Uint16 product = 0) {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.vendor_id = vendor;
+        desc.product_id = product;
         desc.name = name;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
@@ -292,6 +295,30 @@ TEST_F(Pads, SdlGameControllerConfigRemapsAKnownPad) {
     pad.Button(0, false);
     pad.Button(1, true);
     EXPECT_EQ(Held(Keys()), "Z");
+}
+
+TEST_F(Pads, TheNamesShownAreThoseOfThePadUsedLast) {
+    EXPECT_EQ(pads_.TypeInUse(), SDL_CONTROLLER_TYPE_UNKNOWN);
+    VirtualPad first("a pad of no known maker");
+    VirtualPad sony("DualSense", 0x054c, 0x0ce6);
+    Keys();
+    const SDL_GameControllerType plain =
+        pads_.TypeInUse();  // the first plugged in, before any button
+    EXPECT_NE(plain, SDL_CONTROLLER_TYPE_PS5);
+    sony.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    Keys();
+    EXPECT_EQ(pads_.TypeInUse(), SDL_CONTROLLER_TYPE_PS5);
+    EXPECT_STREQ(kit::ButtonNamesOf(pads_.TypeInUse()).south, "×");
+    sony.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    first.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Keys();
+    EXPECT_EQ(pads_.TypeInUse(), plain);
+    // The pad used last pulled out: the first one left.
+    sony.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Keys();
+    sony.Unplug();
+    Keys();
+    EXPECT_EQ(pads_.TypeInUse(), plain);
 }
 
 TEST(PadButtonNames, FollowWhatEachKindOfPadPrints) {
