@@ -123,24 +123,28 @@ int Serve(const BoardOptions& options) {
     });
     std::atomic<bool> stopping = false;
     std::atomic<int> status = 0;
-    std::thread preparer([&] {
-        try {
-            if (!prepared) {
+    // A database out of reach at start-up is waited for beside the server.
+    std::thread preparer;
+    if (!prepared) {
+        preparer = std::thread([&] {
+            try {
                 PrepareWithRetry(*store, stopping);
+            } catch (const StoreError& e) {
+                Fail(e.what(), 1);
+                status = 1;
+                // The server may not be running yet, and stop() does nothing then.
+                while (!stopping && !server.is_running()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                server.stop();
             }
-        } catch (const StoreError& e) {
-            Fail(e.what(), 1);
-            status = 1;
-            // The server may not be running yet, and stop() does nothing then.
-            while (!stopping && !server.is_running()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            server.stop();
-        }
-    });
+        });
+    }
     server.listen_after_bind();  // returns once stopped and every request is answered
     stopping = true;
-    preparer.join();
+    if (preparer.joinable()) {
+        preparer.join();
+    }
     pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it if the server stopped alone
     stopper.join();
     pool.Stop();

@@ -22,11 +22,15 @@ std::unique_ptr<Store> OpenStore(const std::string& database, int connections) {
     return OpenSqliteStore(path);
 }
 
+std::string SqlitePath(const std::string& database) {
+    return database.empty() ? DefaultDatabase() : database;
+}
+
 std::string ShownDatabase(const std::string& database) {
     if (IsPostgresAddress(database)) {
         return ShownAddress(database);
     }
-    return database.empty() ? DefaultDatabase() : database;
+    return SqlitePath(database);
 }
 
 std::string DefaultDatabase() {

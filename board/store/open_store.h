@@ -19,3 +19,7 @@ std::string ShownDatabase(const std::string& database);
 
 // $XDG_DATA_HOME/doromoka/board.sqlite (~/.local/share when unset).
 std::string DefaultDatabase();
+
+// The SQLite file a --database that is not PostgreSQL's names: the default
+// one when empty.
+std::string SqlitePath(const std::string& database);

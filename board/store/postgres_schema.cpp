@@ -44,9 +44,7 @@ void MigrateSchema(pqxx::work& work) {
         version = work.exec("SELECT max(version) FROM schema_version")[0][0].as<int>(0);
     }
     if (version > kLatest) {
-        throw StoreError("the board's database has schema version " + std::to_string(version) +
-                         ", newer than this doromoka-board (" + std::to_string(kLatest) +
-                         "): run a newer doromoka-board");
+        throw NewerSchema(version, kLatest);
     }
     for (int step = version; step < kLatest; ++step) {
         work.exec(kSteps[step]);

@@ -28,7 +28,6 @@ CREATE TABLE IF NOT EXISTS runs (
 CREATE INDEX IF NOT EXISTS runs_by_yen ON runs (yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_seed ON runs (seed, yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_day ON runs (day, yen DESC, id);
-PRAGMA user_version = 1;
 )";
 
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
@@ -120,6 +119,8 @@ class SqliteStore : public Store {
             Execute(writer, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
             RefuseNewerSchema();
             Execute(writer, kSchema);
+            Execute(writer,
+                    ("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";").c_str());
         } catch (...) {
             sqlite3_close(writer);
             throw;
@@ -235,9 +236,7 @@ class SqliteStore : public Store {
     void RefuseNewerSchema() {
         Statement version(writer, "PRAGMA user_version");
         if (version.Step() && version.Int(0) > kSchemaVersion) {
-            throw StoreError("the board's database has schema version " +
-                             std::to_string(version.Int(0)) + ", newer than this doromoka-board (" +
-                             std::to_string(kSchemaVersion) + "): run a newer doromoka-board");
+            throw NewerSchema(version.Int(0), kSchemaVersion);
         }
     }
 

@@ -44,6 +44,15 @@ struct StoreUnavailable : StoreError {
     using StoreError::StoreError;
 };
 
+// The database was made by a newer board, whose tables this one must not
+// write into.
+struct NewerSchema : StoreError {
+    NewerSchema(int found, int known)
+        : StoreError("the board's database has schema version " + std::to_string(found) +
+                     ", newer than this doromoka-board (" + std::to_string(known) +
+                     "): run a newer doromoka-board") {}
+};
+
 // Where the runs live. Every operation may be called from many threads at
 // once; a returned Insert is durable.
 class Store {

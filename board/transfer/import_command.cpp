@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -109,10 +108,9 @@ class Import {
             return;
         }
         run.name = name;
-        VerifierPool::Result result;
-        while ((result = verifiers.Verify(run.keys)).outcome == VerifierPool::Outcome::kBusy) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        // As many importing threads as verifiers: the pool's queue never
+        // fills, so the only answers are a verdict or a failed verifier.
+        const VerifierPool::Result result = verifiers.Verify(run.keys);
         if (result.outcome != VerifierPool::Outcome::kDone) {
             Refuse(number, run.id, "the verifier failed on this recording");
             return;

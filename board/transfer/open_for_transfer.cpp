@@ -12,7 +12,7 @@ std::unique_ptr<Store> OpenForTransfer(const char* command, const std::string& d
     const std::string shown = Excerpt(ShownDatabase(database), 200);
     if (mustExist && !IsPostgresAddress(database)) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(ShownDatabase(database), error)) {
+        if (!std::filesystem::is_regular_file(SqlitePath(database), error)) {
             std::fprintf(stderr, "doromoka-board %s: no board at %s\n", command, shown.c_str());
             return nullptr;
         }
