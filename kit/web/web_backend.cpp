@@ -426,8 +426,7 @@ void WebBackend::OpenFont() {
     }
     // The page fetches the font after the first picture when the baked
     // glyphs are there: it only draws what they lack.
-    const bool arriving = baked && options_.page && access(options_.fontPath.c_str(), F_OK) != 0 &&
-                          page::FileComing(options_.fontPath.c_str());
+    const bool arriving = baked && Arriving(options_.fontPath.c_str());
     if (arriving) {
         font_.OpenOnArrival(options_.fontPath);
     }

@@ -28,12 +28,13 @@
 
   // --- how to play, with what the device has ---
   const HOW_TO = {
-    keys: ['矢印キー: 歩く　Z: パンチ・決定　Esc: 一時停止　M − +: 音',
-           'Arrow keys: walk · Z: punch, go on · Esc: pause · M − +: sound'],
+    keys: () => ['矢印キー: 歩く　Z: パンチ・決定　Esc: 一時停止　M − +: 音',
+                 'Arrow keys: walk · Z: punch, go on · Esc: pause · M − +: sound'],
+    // The names on the buttons of the pad used last.
     pad: ({south, start}) => [`十字キー・スティック: 歩く　${south}: パンチ・決定　${start}: 一時停止`,
                               `D-pad or stick: walk · ${south}: punch, go on · ${start}: pause`],
-    touch: ['左のパッド: 歩く　Z: パンチ・決定　II: 一時停止',
-            'Pad: walk · Z: punch, go on · II: pause'],
+    touch: () => ['左のパッド: 歩く　Z: パンチ・決定　II: 一時停止',
+                  'Pad: walk · Z: punch, go on · II: pause'],
   };
   let padSeen = false;
   let noticeUntil = 0;
@@ -43,16 +44,14 @@
       return;
     }
     const device = root.classList.contains('touch') ? 'touch' : padSeen ? 'pad' : 'keys';
-    const lines = device === 'pad' ? HOW_TO.pad(page.padNames) : HOW_TO[device];
-    howto.textContent = lines[japanese() ? 0 : 1];
+    howto.textContent = HOW_TO[device](page.padNames)[japanese() ? 0 : 1];
     howto.dataset.device = device;
   }
-  const padCame = () => {
+  // A pad came or another was used: doromoka.js has its buttons' names.
+  window.addEventListener('doromoka-pad', () => {
     padSeen = true;
     showHowTo();
-  };
-  window.addEventListener('gamepadconnected', padCame);
-  window.addEventListener('doromoka-pad', padCame);  // its buttons' names
+  });
   window.addEventListener('doromoka-touch', showHowTo);
   showHowTo();
   if (window.doromokaLoading.language) {

@@ -79,6 +79,8 @@
     // The names on the buttons of the pad used last (comforts.js and
     // prompt.js show them; 'doromoka-pad' says when they change).
     padNames: PAD_NAMES.other,
+    // The key in Z's place as the keyboard prints it (Y on a German one).
+    zKey: 'Z',
     pass: 0,
     scene: '',
     state: null,  // with ?watch=1: the last pass's line of the runner's trace
@@ -425,8 +427,9 @@
     navigator.keyboard.getLayoutMap().then((layout) => {
       const label = layout.get('KeyZ');
       if (label) {
+        page.zKey = label.toUpperCase();
         document.querySelectorAll('.key-z').forEach((element) => {
-          element.textContent = label.toUpperCase();
+          element.textContent = page.zKey;
         });
       }
     }).catch(() => {});

@@ -122,11 +122,11 @@
       throw new FilesError(`files.json: ${error.message}`, true);
     }
     checkIndex(index);
-    loading.language = gameLanguage(wantedLanguage, new Set(index.files.map((entry) => entry[0])));
+    const paths = new Set(index.files.map((entry) => entry[0]));
+    loading.language = gameLanguage(wantedLanguage, paths);
     window.dispatchEvent(new Event('doromoka-language'));
     // The font draws what the baked glyphs lack: it comes last, unless the
     // language has no baked glyphs, when the title's text needs it.
-    const paths = new Set(index.files.map((entry) => entry[0]));
     const glyphsBaked = paths.has(`font/glyphs-${loading.language}.pack`);
     const now = (pack) => (pack.font ? !glyphsBaked : !pack.later);
     const wanted = (pack) => now(pack) && (pack.lang === undefined || pack.lang === loading.language);

@@ -14,18 +14,12 @@
   }
   const root = document.documentElement;
 
-  // The key in Z's place, as the pause screen names it (Y on a German keyboard).
-  const zLabel = () => {
-    const named = document.querySelector('.key-z');
-    return named ? named.textContent : 'Z';
-  };
-
   page.showPrompt = (opacity, format, tap, pad) => {
     if (opacity <= 0) {
       prompt.hidden = true;
       return;
     }
-    const key = root.classList.contains('touch') ? tap : pad ? page.padNames.south : zLabel();
+    const key = root.classList.contains('touch') ? tap : pad ? page.padNames.south : page.zKey;
     prompt.textContent = format.replace('%s', key);
     prompt.style.opacity = String(opacity / 255);
     prompt.hidden = false;
