@@ -4,8 +4,9 @@
     finish_page.py OUT_DIR SW_TEMPLATE FILE...
 
 Writes OUT_DIR/sw.js from SW_TEMPLATE with the build's version (a digest of
-every FILE, paths relative to OUT_DIR) and the list of files it keeps for
-offline play, and beside each file worth compressing its gzip (FILE.gz) and,
+every FILE, paths relative to OUT_DIR) and the files it keeps for offline
+play with the SHA-256 of each (so that it takes a file the browser already
+has, or the last build's, instead of downloading it again), and beside each file worth compressing its gzip (FILE.gz) and,
 where Python has brotli, brotli (FILE.br) form, so that any static server can
 send them compressed. The compressed files carry no time stamp: the same
 build gives the same bytes.
@@ -41,17 +42,19 @@ def main():
         sys.exit("usage: finish_page.py OUT_DIR SW_TEMPLATE FILE...")
     out, template, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     version = hashlib.sha256()
+    kept = []
     for name in files:
         with open(os.path.join(out, name), "rb") as source:
             data = source.read()
-        version.update(name.encode() + b"\0" + hashlib.sha256(data).digest())
+        digest = hashlib.sha256(data)
+        version.update(name.encode() + b"\0" + digest.digest())
+        kept.append([name, digest.hexdigest()])
         if not name.endswith(STORED):
             write_if_changed(os.path.join(out, name + ".gz"), gzip.compress(data, 9, mtime=0))
             if brotli is not None:
                 write_if_changed(os.path.join(out, name + ".br"), brotli.compress(data))
     with open(template, encoding="utf-8") as source:
         worker = source.read()
-    kept = files
     for old, new in (("const VERSION = 'dev';", f"const VERSION = '{version.hexdigest()[:16]}';"),
                      ("const FILES = [];", f"const FILES = {json.dumps(kept)};")):
         if old not in worker:

@@ -30,7 +30,7 @@ async function submit(name, keys) {
 
 before(async () => {
   mkdirSync(web);
-  for (const file of ['index.html', 'board.js']) {
+  for (const file of ['index.html', 'page.css', 'texts.js', 'menu.js', 'board.js']) {
     copyFileSync(join(sourceRoot, 'kit/web/page', file), join(web, file));
   }
   const started = await startBoard(boardProgram, join(folder, 'board.sqlite'), web);
@@ -66,7 +66,8 @@ test('served by the board, the page shows the best runs and today\'s, names as t
   assert.match(shown[1].title, new RegExp(daily.day));
   assert.deepEqual(shown[1].names, ['今日の人']);
 
-  // The daily button plays today's seed.
+  // The daily button, in the menu, plays today's seed.
+  await page.click('#menu-button');
   await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#daily')]);
   assert.equal(new URL(page.url()).searchParams.get('seed'), String(daily.seed));
   await page.close();

@@ -7,29 +7,12 @@
 // name is remembered after a reload. A page on a plain static server shows
 // no board and no offer.
 //   node page_send_test.mjs PAGE_DIR DOROMOKA_BOARD
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
-import {goOnTo, hold, launch, open, pageDir, serve, until} from '../web/harness.mjs';
-import {startBoard, stopBoard} from './board_process.mjs';
+import {goOnTo, hold, open, pageDir, serve, until} from '../web/harness.mjs';
+import {boardSuite} from './board_process.mjs';
 
-const boardProgram = process.argv[3];
-const folder = mkdtempSync(join(tmpdir(), 'doromoka-page-send-'));
-let board;
-let chromium;
-
-before(async () => {
-  board = await startBoard(boardProgram, join(folder, 'board.sqlite'), pageDir);
-  chromium = await launch();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (board) await stopBoard(board.process);
-  rmSync(folder, {recursive: true, force: true});
-});
+const suite = boardSuite(process.argv[3], pageDir);
 
 const answer = (page) => page.$eval('#board-answer', (line) => line.textContent);
 const names = (page, index) => page.$$eval('#board section', (sections, i) =>
@@ -43,16 +26,17 @@ async function sendAs(page, name) {
   await page.click('#board-send-button');
   await until(page, (was) => {
     const line = document.getElementById('board-answer').textContent;
-    return line !== was && !line.startsWith('送っています');
+    return line !== was && !line.startsWith('Sending');
   }, 300000, before);
   return answer(page);
 }
 
 test('the daily round is sent with a name and shown on the board as text', async () => {
-  const {page, console} = await open(chromium.browser, board.url, '', 'en-GB');
+  const {page, console} = await open(suite.chromium.browser, suite.board.url, '', 'en-GB');
   await until(page, () => !document.getElementById('board').hidden && document.getElementById('daily'), 60000);
   assert.equal(await page.$eval('#board-send', (form) => form.hidden), true);
-  const daily = await (await fetch(new URL('api/daily', board.url))).json();
+  const daily = await (await fetch(new URL('api/daily', suite.board.url))).json();
+  await page.click('#menu-button');
   await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#daily')]);
   await page.evaluate(() => window.addEventListener('doromoka-round', (event) => {
     window.roundSeen = event.detail;
@@ -72,6 +56,9 @@ test('the daily round is sent with a name and shown on the board as text', async
   await until(page, () => /^Result2?$/.test(doromoka.scene), 240000);
   await until(page, () => window.roundSeen && !document.getElementById('board-send').hidden, 10000);
   const round = await page.evaluate(() => window.roundSeen);
+  // The offer waits in the menu, marked on its button.
+  assert.equal(await page.$eval('#menu-button', (button) => button.classList.contains('news')), true);
+  await page.click('#menu-button');
   assert.equal(round.first, true);
   assert.match(round.keys, new RegExp(`^# seed: ${daily.seed}$`, 'm'));
 
@@ -87,24 +74,23 @@ test('the daily round is sent with a name and shown on the board as text', async
   };
   page.on('request', refuse);
   refuse.mode = 'busy';
-  assert.equal(await sendAs(page, 'Jo'), '送れませんでした / Not sent (429): too many submissions from ' +
-               'this address — 30 秒後に / try again in 30 s');
+  assert.equal(await sendAs(page, 'Jo'), 'Not sent (429): Too many rounds sent; try again later — try again in 30 s');
   refuse.mode = 'gone';
-  assert.equal(await sendAs(page, 'Jo'), 'ボードに届きませんでした / The board could not be reached');
+  assert.equal(await sendAs(page, 'Jo'), 'The board could not be reached');
   page.off('request', refuse);
   await page.setRequestInterception(false);
   const refused = await sendAs(page, '<b>x</b>');
-  assert.match(refused, /^送れませんでした \/ Not sent \(400\): /);
+  assert.equal(refused, 'Not sent (400): The name has a character a name cannot have');
   assert.equal(await page.$$eval('#board b', (bold) => bold.length), 0, 'a name became markup');
 
   // Sent: on the top ten and today's board, as text, with the round's yen.
   const name = '&amp; "Jo"';
-  assert.equal(await sendAs(page, name), `1位 ${round.yen}円 / rank 1, ${round.yen} yen`);
+  assert.equal(await sendAs(page, name), `Rank 1, ${round.yen} yen`);
   await until(page, () => document.querySelectorAll('#board .name').length === 2, 20000);
   for (const table of [0, 1]) {
     assert.deepEqual(await names(page, table), [{text: name, markup: '&amp;amp; "Jo"'}]);
   }
-  const best = await (await fetch(new URL('api/scores?limit=10', board.url))).json();
+  const best = await (await fetch(new URL('api/scores?limit=10', suite.board.url))).json();
   assert.deepEqual(best.scores.map((entry) => [entry.name, entry.yen, entry.seed]),
                    [[name, round.yen, daily.seed]]);
   assert.equal(await page.$eval('#board-send-button', (button) => button.disabled), true);
@@ -126,7 +112,7 @@ test('the daily round is sent with a name and shown on the board as text', async
 test('a page on a plain static server shows no board and no offer', async () => {
   const server = await serve(pageDir);
   try {
-    const {page} = await open(chromium.browser, server.url, '', 'en-GB');
+    const {page} = await open(suite.chromium.browser, server.url, '', 'en-GB');
     await until(page, () => window.doromoka && doromoka.scene === 'Start', 60000);
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('doromoka-round', {
       detail: {yen: 5, good: false, pass: 9, seed: 1, keys: '# seed: 1\n', first: true}})));

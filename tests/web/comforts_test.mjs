@@ -40,7 +40,7 @@ test('M mutes, − and + step the volume, and the next visit keeps them', async 
   await page.close();
 });
 
-test('Tab reaches the fullscreen button and Enter presses it; F toggles fullscreen', async () => {
+test('Tab reaches the menu and fullscreen buttons and Enter presses one; F toggles fullscreen', async () => {
   const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
   await until(page, () => window.doromoka && doromoka.presents >= 2);
   // On a 4:3 page (800 x 600) the button sits under the picture, not on it.
@@ -49,6 +49,9 @@ test('Tab reaches the fullscreen button and Enter presses it; F toggles fullscre
     return {top: r.top, bottom: r.bottom, left: r.left, right: r.right};
   }));
   assert.ok(button.top >= picture.bottom && button.bottom <= 600, `${JSON.stringify(button)} ${JSON.stringify(picture)}`);
+  // The menu's button first, then fullscreen.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
   await page.keyboard.press('Enter');

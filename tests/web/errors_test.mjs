@@ -1,7 +1,10 @@
 // What keeps the game from starting is said on the page, in both
-// languages, never left as an endless "Loading…": the game's files missing
-// or damaged, a program that does not load or parse, and an address whose
-// seed, pass or key script the game cannot use.
+// languages, never left as an endless "Loading…", with a Retry button where
+// another try can mend it: the game's files missing or damaged, a program
+// (its script or its WebAssembly) that does not load or parse, and an
+// address whose seed, pass or key script the game cannot use. What the game
+// can do without (a pack after the first picture, an optional script) is
+// one line on the page, and the game plays on.
 //   node errors_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -31,7 +34,10 @@ const CASES = [
   {name: 'doromoka.js that does not parse',
    breakPage: (dir) => writeFileSync(join(dir, 'doromoka.js'), readFileSync(join(dir, 'doromoka.js'), 'utf8').slice(0, 5000)),
    kind: 'script', detail: /SyntaxError|Unexpected/},
-  {name: 'doromoka.wasm missing', breakPage: (dir) => rmSync(join(dir, 'doromoka.wasm')), kind: 'stopped', detail: /./},
+  {name: 'doromoka.wasm missing', breakPage: (dir) => rmSync(join(dir, 'doromoka.wasm')), kind: 'script', detail: /./},
+  {name: 'doromoka.wasm damaged',
+   breakPage: (dir) => writeFileSync(join(dir, 'doromoka.wasm'), readFileSync(join(dir, 'doromoka.wasm')).subarray(0, 4096)),
+   kind: 'script', detail: /./},
   {name: 'a seed past 32 bits', query: '?seed=4294967296', kind: 'arguments', detail: /cannot use --seed 4294967296/},
   {name: 'a seed that is no number', query: '?seed=seven', kind: 'arguments', detail: /cannot use --seed seven/},
   {name: 'a pass past the bound', query: `?pass=216001&keys=${script}`, kind: 'arguments',
@@ -62,6 +68,7 @@ test('each error is said on the page in both languages', async () => {
           return {kind: doromokaLoading.failure.kind, visible: !box.hidden && box.getClientRects().length > 0,
                   japanese: box.querySelector('.ja').textContent, english: box.querySelector('.en').textContent,
                   detail: box.querySelector('.detail').textContent,
+                  retry: document.getElementById('retry').getClientRects().length > 0,
                   loading: !document.getElementById('status').hidden};
         });
         assert.equal(shown.kind, kind, `${name}: ${JSON.stringify(shown)}`);
@@ -69,6 +76,7 @@ test('each error is said on the page in both languages', async () => {
         assert.match(shown.japanese, /[\u3040-\u30ff]/, name);
         assert.match(shown.english, /^[A-Z][a-z]/, name);
         assert.match(shown.detail, detail, name);
+        assert.equal(shown.retry, kind !== 'arguments', `${name}: Retry ${shown.retry ? 'shown' : 'missing'}`);
         process.stdout.write(`# ${name}: ${shown.english} (${shown.detail})\n`);
         await page.close();
       } finally {
@@ -131,22 +139,24 @@ test('the first download holds only what the title needs; the rest comes after t
   }
 });
 
-// A pack fetched after the first picture that does not come: named once,
+// A pack fetched after the first picture, or a script the game can do
+// without (board.js), that does not come: named once,
 // and the game plays on without it (into the round, whose pictures a
 // missing scenes.pack leaves out, each named).
 const LATER_CASES = [
   {pack: 'music-RezededeTitle.pack',
-   said: ['doromoka: cannot fetch the music (music-RezededeTitle.pack: HTTP 404)']},
+   said: ['doromoka: cannot fetch the music (music-RezededeTitle.pack: HTTP 404)'], line: /音楽/},
   {pack: 'scenes.pack', said: ['doromoka: cannot fetch the pictures (scenes.pack: HTTP 404)'],
-   named: /^doromoka: cannot load File\/Graph\/[^:]+\.png: No such file or directory$/},
-  {pack: 'font.pack', said: ['doromoka: cannot fetch the font (font.pack: HTTP 404)']},
+   named: /^doromoka: cannot load File\/Graph\/[^:]+\.png: No such file or directory$/, line: /絵/},
+  {pack: 'font.pack', said: ['doromoka: cannot fetch the font (font.pack: HTTP 404)'], line: /文字/},
+  {pack: 'board.js', said: ['doromoka: board.js did not load'], line: /board\.js/},
 ];
 
-test('without a pack that comes after the first picture the game plays on and says so', async () => {
+test('without a pack that comes after the first picture or an optional script the game plays on and says so', async () => {
   const chromium = await launch();
   const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
   try {
-    for (const {pack, said, named} of LATER_CASES) {
+    for (const {pack, said, named, line} of LATER_CASES) {
       const root = join(work, pack);
       cpSync(pageDir, root, {recursive: true});
       rmSync(join(root, pack));
@@ -165,6 +175,18 @@ test('without a pack that comes after the first picture the game plays on and sa
           assert.ok(lines.some((line) => named.test(line)), `${pack}: ${lines}`);
         }
         assert.equal(await page.evaluate(() => doromokaLoading.failure), null, pack);
+        // One line on the page, outside the picture, says it.
+        const shown = await page.evaluate(() => {
+          const fault = document.getElementById('fault');
+          const box = fault.getBoundingClientRect();
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          return {text: fault.textContent, visible: fault.getClientRects().length > 0,
+                  apart: box.bottom <= screen.top || box.top >= screen.bottom || box.right <= screen.left ||
+                         box.left >= screen.right};
+        });
+        assert.ok(shown.visible && shown.apart, `${pack}: ${JSON.stringify(shown)}`);
+        assert.match(shown.text, line, pack);
+        assert.equal(shown.text.split(' · ').length, 1, `${pack}: ${shown.text}`);
         assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, pack);
         await page.close();
       } finally {
@@ -174,5 +196,37 @@ test('without a pack that comes after the first picture the game plays on and sa
   } finally {
     await chromium.close();
     rmSync(work, {recursive: true, force: true});
+  }
+});
+
+test('the network lost while the game loads is waited out: the game starts', async () => {
+  const server = await serve();
+  const chromium = await launch();
+  try {
+    const page = await chromium.browser.newPage();
+    await page.setRequestInterception(true);
+    const failed = new Set();
+    page.on('request', (request) => {
+      const name = new URL(request.url()).pathname.replace(/^\//, '');
+      // The first try of each pack is lost on the way.
+      if (/\.pack$/.test(name) && !failed.has(name)) {
+        failed.add(name);
+        request.abort('internetdisconnected');
+      } else {
+        request.continue();
+      }
+    });
+    const {console} = await open(chromium.browser, server.url, '?seed=1', 'ja', page);
+    await until(page, () => window.doromoka && doromoka.presents >= 3 && doromoka.marks.laterFetched !== undefined,
+                60000);
+    const shown = await page.evaluate(() => ({failure: doromokaLoading.failure, retries: doromokaLoading.retries,
+                                              missing: doromokaLoading.missing}));
+    assert.deepEqual({...shown, retries: shown.retries >= failed.size}, {failure: null, retries: true, missing: []},
+                     JSON.stringify(shown));
+    assert.deepEqual(console.filter((line) => line.startsWith('doromoka:')), []);
+    await page.close();
+  } finally {
+    await chromium.close();
+    server.close();
   }
 });

@@ -31,7 +31,9 @@ export function runDesktopSim(args) {
 
 // Serves `root` on 127.0.0.1 (a free port). Files named in `hidden` are
 // left out of the pack's index, as if the pack had been made without them.
+// `requests` counts the requests for each path.
 export async function serve(root = pageDir, hidden = []) {
+  const requests = new Map();
   try {
     statSync(join(root, 'index.html'));
   } catch {
@@ -40,6 +42,7 @@ export async function serve(root = pageDir, hidden = []) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const relative = normalize(path === '/' ? '/index.html' : path).replace(/^\/+/, '');
+    requests.set(relative, (requests.get(relative) || 0) + 1);
     const file = join(root, relative);
     let ok = !relative.startsWith('..');
     try {
@@ -63,6 +66,7 @@ export async function serve(root = pageDir, hidden = []) {
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
     // Closes the open connections too: afterwards the page has no network.
     close: () => {
       server.close();

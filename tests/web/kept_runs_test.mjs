@@ -2,7 +2,7 @@
 // with key presses is kept in the browser's storage with its recording, the
 // table beside the canvas lists it with the yen the desktop's runner
 // computes from that recording, a notice says it is the new best, and its
-// button watches it as a real-time scripted play. Storage that is corrupt
+// button in the page's menu watches it as a real-time scripted play. Storage that is corrupt
 // or disabled costs one console line, and the game plays on.
 //   node kept_runs_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
@@ -50,7 +50,8 @@ test('a round played to its end is kept, listed, replayable and watchable', asyn
   assert.equal(ending.pass, stored[0].pass);
   process.stdout.write(`# a round of ${yen} yen kept, as the desktop's runner replays it\n`);
 
-  // Its button watches it: the page's real-time scripted play of it.
+  // Its button, in the menu, watches it: the page's real-time scripted play of it.
+  await page.click('#menu-button');
   await Promise.all([page.waitForNavigation(), page.click('#kept-runs button')]);
   const watched = new URLSearchParams(await page.evaluate(() => location.search));
   assert.equal(watched.get('keys'), stored[0].keys);

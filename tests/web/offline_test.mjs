@@ -1,9 +1,13 @@
 // Installable and offline: the manifest's icons exist at their stated
-// sizes, and after one visit the page starts with no network at all.
+// sizes, after one visit the page starts with no network at all, keeping
+// the page for that downloads no file a second time, and a new build kept
+// is offered with a tap to take it.
 //   node offline_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {createHash} from 'node:crypto';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launch, open, pageDir, serve, until} from './harness.mjs';
 
@@ -67,5 +71,73 @@ test('after one visit the page starts with no network', async () => {
   } finally {
     await chromium.close();
     server.close();
+  }
+});
+
+// The files the service worker keeps, as the build wrote them into it.
+const keptFiles = () => JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(pageDir, 'sw.js'), 'utf8'))[1]);
+
+test('the first visit downloads each file once, the service worker\'s keeping included', async () => {
+  const server = await serve();
+  const chromium = await launch();
+  try {
+    const {page} = await open(chromium.browser, server.url, '?seed=7');
+    await until(page, () => window.doromoka && doromoka.presents >= 3);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    const files = keptFiles().map(([file]) => file);
+    // The browser asks for the favicon itself, apart from the page, once more.
+    const most = (file) => (file === 'icons/icon-64.png' ? 2 : 1);
+    const again = files.filter((file) => server.requests.get(file) !== most(file));
+    assert.deepEqual(again, [], JSON.stringify([...server.requests]));
+    await page.close();
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+});
+
+test('a new build is kept while the old one plays, offered, and taken with a tap', async () => {
+  const work = mkdtempSync(join(tmpdir(), 'doromoka-web-'));
+  const root = join(work, 'page');
+  cpSync(pageDir, root, {recursive: true});
+  const server = await serve(root);
+  const chromium = await launch();
+  try {
+    const {page} = await open(chromium.browser, server.url, '?seed=7');
+    await until(page, () => window.doromoka && doromoka.presents >= 3);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    // A new build: another page script, so another version.
+    const worker = readFileSync(join(root, 'sw.js'), 'utf8');
+    const files = keptFiles();
+    const changed = files.find(([file]) => file === 'prompt.js');
+    const script = readFileSync(join(root, 'prompt.js'), 'utf8') + '\n// the next build\n';
+    writeFileSync(join(root, 'prompt.js'), script);
+    const digest = createHash('sha256').update(script).digest('hex');
+    writeFileSync(join(root, 'sw.js'), worker.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'")
+      .replace(changed[1], digest));
+    const before = new Map(server.requests);
+    await page.reload({waitUntil: 'load'});
+    await until(page, () => window.doromoka && doromoka.presents >= 3, 30000);
+    await until(page, () => !document.getElementById('update').hidden, 30000);
+    // Only the changed file came again, besides the page itself and what the
+    // browser asks for by itself (the favicon).
+    const again = files.map(([file]) => file).filter((file) => server.requests.get(file) > (before.get(file) || 0));
+    assert.deepEqual(again.filter((file) => !['index.html', 'icons/icon-64.png'].includes(file)), ['prompt.js'],
+                     JSON.stringify([...server.requests]));
+    assert.equal(await page.evaluate(() => document.getElementById('update').textContent),
+                 '新しい版があります — タップで更新');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#update')]);
+    await until(page, () => window.doromoka && doromoka.presents >= 3, 30000);
+    const names = await page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('doromoka-')));
+    assert.deepEqual(names, ['doromoka-next']);
+    await page.close();
+  } finally {
+    await chromium.close();
+    server.close();
+    rmSync(work, {recursive: true, force: true});
   }
 });

@@ -28,8 +28,9 @@ const layout = (page) => page.evaluate(() => {
 const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 const centre = (box) => ({x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2});
 
-// Fingers on the screen through Chromium's own touch events: `points` are
-// the fingers down after this event, each {x, y, id}.
+// Fingers on the screen through Chromium's own touch events, each point
+// {x, y, id}: for touchStart and touchMove the fingers down after the event;
+// for touchEnd the fingers that lift (none: every finger).
 // One DevTools session per page: Chromium follows the fingers per session.
 const sessions = new WeakMap();
 async function touch(page, type, points) {
@@ -109,10 +110,21 @@ test('taps go through the title and the opening; a thumb walks while another fin
               10000, slid);
   await touch(page, 'touchMove', [{...right, id: 1}]);
   // A second finger on Z punches while the first still walks.
-  const walking = await hero();
   await touch(page, 'touchStart', [{...right, id: 1}, {...at('Z'), id: 2}]);
   await until(page, () => doromoka.state.game.punch[0] === true, 5000);
-  await touch(page, 'touchEnd', [{...right, id: 1}]);
+  // Z's finger lifts (a touchEnd names the fingers that lift): Z is let go,
+  // and the pad's finger still walks.
+  await page.evaluate(() => {
+    window.lifted = [];
+    for (const id of ['pad', 'punch']) {
+      document.getElementById(id).addEventListener('pointerup', () => window.lifted.push(id));
+    }
+  });
+  await touch(page, 'touchEnd', [{...at('Z'), id: 2}]);
+  await until(page, () => !document.getElementById('punch').classList.contains('on'), 2000);
+  assert.deepEqual(await page.evaluate(() => [window.lifted, document.querySelector('#pad [data-key="RIGHT"]')
+    .classList.contains('on')]), [['punch'], true], 'the wrong finger lifted');
+  const walking = await hero();
   await until(page, (from) => doromoka.state.game.hero[0] > from + 30, 10000, walking[0]);
   // Both fingers up: no control holds a key any more (a passer-by's bump
   // may still move the hero, so his place tells nothing).

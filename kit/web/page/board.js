@@ -1,13 +1,17 @@
-// The score board beside the game, when doromoka-board serves the page: the
-// ten best runs, today's board, a button that plays today's seed, and after
-// a round played to its end an offer to send it with a name (remembered in
-// the browser). A page served by any other server finds no board API and
-// shows nothing.
+// The score board in the page's menu, when doromoka-board serves the page:
+// the ten best runs, today's board, a button that plays today's seed, and
+// after a round played to its end an offer to send it with a name
+// (remembered in the browser), all in the page's language (texts.js, the
+// board's refusals too). A page served by any other server finds no board
+// API and shows nothing.
 (() => {
   'use strict';
   const panel = document.getElementById('board');
   if (!panel) return;
   const tables = document.createElement('div');
+  const texts = window.doromokaTexts;
+  const text = (key, ...args) => texts.text(key, ...args);
+  const menu = window.doromokaMenu;
 
   async function getJson(path) {
     const response = await fetch(path, {cache: 'no-store'});
@@ -44,6 +48,27 @@
     return section;
   }
 
+  let shownScores = null;
+  function showTables() {
+    const [daily, best, today] = shownScores;
+    const play = document.createElement('button');
+    play.type = 'button';
+    play.id = 'daily';
+    play.textContent = text('daily', daily.day);
+    play.addEventListener('click', () => {
+      const url = new URL(location.href);
+      url.search = '';
+      url.searchParams.set('seed', String(daily.seed));
+      // Leaving a round in play asks first.
+      if (menu) {
+        menu.leave(url.href);
+      } else {
+        location.assign(url.href);
+      }
+    });
+    tables.replaceChildren(play, table(text('topTen'), best.scores), table(text('today', daily.day), today.scores));
+  }
+
   async function show() {
     try {
       const daily = await getJson('api/daily');
@@ -51,18 +76,8 @@
         getJson('api/scores?limit=10'),
         getJson(`api/scores?limit=10&day=${encodeURIComponent(daily.day)}`),
       ]);
-      const play = document.createElement('button');
-      play.type = 'button';
-      play.id = 'daily';
-      play.textContent = `今日の一戦 / Daily ${daily.day}`;
-      play.addEventListener('click', () => {
-        const url = new URL(location.href);
-        url.search = '';
-        url.searchParams.set('seed', String(daily.seed));
-        location.assign(url.href);
-      });
-      tables.replaceChildren(table('番付 / Top ten', best.scores),
-                             table(`今日 / Today ${daily.day}`, today.scores), play);
+      shownScores = [daily, best, today];
+      showTables();
       panel.hidden = false;
       served = true;
     } catch {
@@ -84,19 +99,20 @@
     form.id = 'board-send';
     form.hidden = true;
     const label = document.createElement('label');
-    label.textContent = 'この一戦を送る / Send this round: ';
+    const caption = document.createElement('span');
+    caption.dataset.text = 'sendRound';
     nameField = document.createElement('input');
     nameField.id = 'board-name';
     nameField.name = 'name';
     nameField.autocomplete = 'nickname';
-    nameField.placeholder = '名前 / Name';
+    nameField.dataset.placeholder = 'name';
     nameField.maxLength = 64;  // the board takes 16 characters; it says so past that
     nameField.value = rememberedName();
-    label.append(nameField);
+    label.append(caption, nameField);
     sendButton = document.createElement('button');
     sendButton.type = 'submit';
     sendButton.id = 'board-send-button';
-    sendButton.textContent = '送る / Send';
+    sendButton.dataset.text = 'send';
     answer = document.createElement('p');
     answer.id = 'board-answer';
     answer.setAttribute('role', 'status');
@@ -138,12 +154,12 @@
     if (recording === null) return;
     const name = nameField.value.trim();
     if (name === '') {
-      say('名前を入れてください / Enter a name');
+      say(text('enterName'));
       return;
     }
     rememberName(name);
     sendButton.disabled = true;
-    say('送っています… / Sending…');
+    say(text('sending'));
     try {
       const response = await fetch('api/runs', {
         method: 'POST', headers: {'Content-Type': 'application/json'},
@@ -156,18 +172,16 @@
         // said below as a refusal without a reason
       }
       if ((response.status === 201 || response.status === 200) && body && Number.isInteger(body.rank)) {
-        const again = response.status === 200 ? '（送り済み）/ already on the board: ' : '';
-        say(`${again}${body.rank}位 ${body.yen}円 / rank ${body.rank}, ${body.yen} yen`);
+        say(text(response.status === 200 ? 'sentAgain' : 'sent', body.rank, body.yen));
         recording = null;
         await show();
         return;
       }
-      const reason = body && typeof body.error === 'string' ? body.error : response.statusText;
+      const reason = texts.refusal(body && typeof body.error === 'string' ? body.error : '');
       const later = response.headers.get('Retry-After');
-      say(`送れませんでした / Not sent (${response.status}): ${reason}` +
-          (later ? ` — ${later} 秒後に / try again in ${later} s` : ''));
+      say(text('notSent', response.status, reason) + (/^\d{1,6}$/.test(later || '') ? text('retryIn', later) : ''));
     } catch {
-      say('ボードに届きませんでした / The board could not be reached');
+      say(text('unreachable'));
     } finally {
       sendButton.disabled = recording === null;
     }
@@ -180,18 +194,25 @@
       recording = event.detail.keys;
       sendButton.disabled = false;
       nameField.disabled = false;
-      say(`${event.detail.yen}円 / ${event.detail.yen} yen`);
+      say(text('roundYen', event.detail.yen));
+      if (menu) menu.tell();
     } else {
       // The board scores a recording's first round: a later round's
       // recording would earn the first one's yen.
       recording = null;
       sendButton.disabled = true;
       nameField.disabled = true;
-      say('送れるのはページを開いて最初の一戦だけ（読み込み直すとまた送れる） / ' +
-          'Only the first round after the page opens can be sent; reload the page to play one');
+      say(text('firstOnly'));
     }
   });
 
   panel.append(tables, sendForm());
+  const showTexts = () => {
+    texts.apply(form);
+    nameField.placeholder = text('name');
+    if (shownScores) showTables();
+  };
+  showTexts();
+  window.addEventListener('doromoka-texts', showTexts);
   show();
 })();

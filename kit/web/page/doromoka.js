@@ -134,9 +134,12 @@
     }
     FS.writeFile('/' + path, bytes);
   };
-  // The rest (the music, the font) once the first picture is shown.
-  const LATER_PACKS = {'scenes.pack': 'the pictures', 'font.pack': 'the font'};
-  const packHolds = (pack) => LATER_PACKS[pack] || (pack.startsWith('music-') ? 'the music' : pack);
+  // The rest (the music, the font) once the first picture is shown. A pack
+  // that does not come is named in the console and said in one line on the
+  // page (texts.js); the game plays on without it.
+  const LATER_PACKS = {'scenes.pack': ['the pictures', 'missingPictures'], 'font.pack': ['the font', 'missingFont']};
+  const packHolds = (pack) => LATER_PACKS[pack] || (pack.startsWith('music-') ? ['the music', 'missingMusic']
+                                                                              : [pack, 'missingPictures']);
   let fetchingLater = false;
   const fetchLater = () => {
     if (fetchingLater) {
@@ -146,7 +149,11 @@
     loading.fetchLater((file) => {
       writeFile(file);
       page.audio.arrived(file[0]);
-    }, (pack, error) => say(`doromoka: cannot fetch ${packHolds(pack)} (${error.message})`))
+    }, (pack, error) => {
+      const [holds, line] = packHolds(pack);
+      say(`doromoka: cannot fetch ${holds} (${error.message})`);
+      loading.sayMissing(line);
+    })
       .then((all) => {
         page.marks.laterFetched = performance.now();
         if (all) {
@@ -197,7 +204,9 @@
   Module.onRuntimeInitialized = () => {
     page.marks.runtimeReady = performance.now();
   };
-  Module.onAbort = (what) => loading.fail('stopped', String(what || ''));
+  // Stopped before it ran: the program (its WebAssembly) did not load.
+  Module.onAbort = (what) => loading.fail(page.marks.runtimeReady === undefined ? 'script' : 'stopped',
+                                          String(what || ''));
   // The program could not start: a bad address (seed, pass, key script).
   page.failed = (message) => loading.fail('arguments', message);
 
@@ -578,8 +587,17 @@
   page.showPrompt = () => {};
 
   // --- time: 60 passes a second whatever the display's rate, none while paused ---
+  // A watched run may go `speed` times as fast (watching.js sets it): the
+  // passes due come one after another, each frame.
+  page.speed = 1;
   let deadline = null;
   page.nextFrame = () => new Promise((resolve) => {
+    if (page.speed > 1 && !page.paused && deadline !== null && performance.now() < deadline + 250 &&
+        performance.now() >= deadline - 2) {
+      deadline += FRAME_MS / page.speed;
+      resolve();
+      return;
+    }
     const tick = (now) => {
       readPads();  // a pad's Start pauses and resumes even while nothing runs
       if (page.paused) {
@@ -591,7 +609,7 @@
         deadline = now;  // starting, or far behind: count afresh from now
       }
       if (now >= deadline - 2) {
-        deadline += FRAME_MS;
+        deadline += FRAME_MS / page.speed;
         resolve();
       } else {
         requestAnimationFrame(tick);
@@ -623,5 +641,6 @@
   page.scriptedRunShown = (pass) => {
     page.shownPass = pass;
     loading.done();
+    window.dispatchEvent(new Event('doromoka-run-shown'));
   };
 })();

@@ -1,6 +1,6 @@
 // The page's kept runs: the ten best rounds played on this page, kept in the
 // browser's storage with the recordings that made them, shown in a table
-// beside the canvas with a button to watch each (the page's real-time
+// in the page's menu with a button to watch each (the page's real-time
 // scripted play), and a notice when a round enters the table. Storage that
 // is full, disabled or corrupt costs one console line and nothing else.
 // Loaded after doromoka.js: the program tells it of each round the player
@@ -16,14 +16,9 @@
     return;
   }
   const query = new URLSearchParams(location.search);
-  const english = (query.get('lang') || navigator.language || '').toLowerCase().startsWith('en');
-  const TEXTS = english ? {
-    heading: 'Best runs', yen: (n) => `${n} yen`, good: 'good', bad: 'bad', watch: 'Watch',
-    none: 'No runs kept yet', best: 'New best!', rank: (r) => `Into the best runs at rank ${r}!`,
-  } : {
-    heading: '記録', yen: (n) => `${n}円`, good: 'グッド', bad: 'バッド', watch: '見る',
-    none: 'まだ記録はありません', best: '新記録！', rank: (r) => `記録の${r}位に入った！`,
-  };
+  const texts = window.doromokaTexts;
+  const text = (key, ...args) => texts.text(key, ...args);
+  const english = () => texts.language !== 'ja';
 
   // One line in the console for the page's whole life, whatever goes wrong.
   let warned = false;
@@ -80,30 +75,15 @@
     }
   }
 
-  // --- the table and the notice, beside the canvas ---
-  const style = document.createElement('style');
-  style.textContent = `
-    #kept-runs { position: fixed; left: 8px; top: 8px; max-width: 340px; padding: 6px 8px;
-                 color: #fff; font: 13px sans-serif; background: rgba(20, 20, 20, 0.75);
-                 border: 1px solid #555; border-radius: 4px; }
-    #kept-runs h2 { margin: 0 0 4px; font-size: 14px; }
-    #kept-runs td { padding: 1px 6px 1px 0; white-space: nowrap; }
-    #kept-runs td.yen { text-align: right; }
-    #kept-runs button { font-size: 12px; cursor: pointer; }
-    #kept-notice { position: fixed; left: 50%; bottom: 12%; transform: translateX(-50%);
-                   padding: 8px 16px; color: #ffe080; font: bold 24px sans-serif;
-                   background: rgba(0, 0, 0, 0.75); border-radius: 6px; pointer-events: none; }`;
-  document.head.appendChild(style);
-  const panel = document.createElement('aside');
-  panel.id = 'kept-runs';
+  // --- the table, in the menu, and the notice over the foot of the picture ---
+  const panel = document.getElementById('kept-runs');
   const heading = document.createElement('h2');
-  heading.textContent = TEXTS.heading;
   const table = document.createElement('table');
   panel.append(heading, table);
   const notice = document.createElement('div');
   notice.id = 'kept-notice';
   notice.hidden = true;
-  document.body.append(panel, notice);
+  document.getElementById('stage').append(notice);
 
   // The address of a run's real-time scripted play.
   function watchAddress(run) {
@@ -116,25 +96,25 @@
   }
 
   function show(runs) {
+    heading.textContent = text('runsHeading');
     table.replaceChildren();
     if (runs.length === 0) {
       const row = table.insertRow();
-      row.insertCell().textContent = TEXTS.none;
+      row.insertCell().textContent = text('noRuns');
     }
     runs.forEach((run, i) => {
       const row = table.insertRow();
       row.insertCell().textContent = String(i + 1);
       const yen = row.insertCell();
       yen.className = 'yen';
-      yen.textContent = TEXTS.yen(run.yen.toLocaleString('en-US'));
-      row.insertCell().textContent = run.good ? TEXTS.good : TEXTS.bad;
-      row.insertCell().textContent = new Date(run.date).toLocaleString(english ? 'en-GB' : 'ja-JP');
+      yen.textContent = text('yen', run.yen.toLocaleString('en-US'));
+      row.insertCell().textContent = text(run.good ? 'good' : 'bad');
+      row.insertCell().textContent = new Date(run.date).toLocaleString(english() ? 'en-GB' : 'ja-JP');
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = TEXTS.watch;
-      button.addEventListener('click', () => {
-        location.href = watchAddress(run);
-      });
+      button.textContent = text('watch');
+      // Watching leaves the page's round: the menu asks first if one is in play.
+      button.addEventListener('click', () => window.doromokaMenu.leave(watchAddress(run)));
       row.insertCell().append(button);
     });
     page.keptRuns = runs;
@@ -180,9 +160,10 @@
     runs.length = Math.min(runs.length, COUNT);
     if (save(runs)) {
       show(runs);
-      announce(rank === 0 ? TEXTS.best : TEXTS.rank(rank + 1));
+      announce(rank === 0 ? text('newBest') : text('rank', rank + 1));
     }
   }
 
   show(load());
+  window.addEventListener('doromoka-texts', () => show(page.keptRuns));
 })();

@@ -21,6 +21,8 @@
   const loading = {
     failure: null,  // {kind, detail} once the page has given up
     finished: false,
+    retries: 0,  // fetches tried again after the network failed
+    missing: [],  // what the game plays on without, as the page's line says
   };
   window.doromokaLoading = loading;
 
@@ -31,12 +33,44 @@
     }
   }
 
+  // The network lost for a moment (a train's tunnel) is waited out: a fetch
+  // that fails on the network is tried again, a few times, sooner once the
+  // browser says it is online again. A server's answer (404) is final.
+  const ATTEMPTS = 5;
+  const waitToRetry = (attempt) => new Promise((resolve) => {
+    const done = () => {
+      window.removeEventListener('online', done);
+      clearTimeout(timer);
+      resolve();
+    };
+    const timer = setTimeout(done, 500 * 2 ** attempt);
+    window.addEventListener('online', done);
+  });
+  async function retried(what) {
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        return await what();
+      } catch (error) {
+        if (!error.network || attempt + 1 >= ATTEMPTS) {
+          throw error;
+        }
+        loading.retries += 1;
+        await waitToRetry(attempt);
+      }
+    }
+  }
+  const lostOnTheWay = (what, error) => {
+    const lost = new FilesError(`${what}: ${error.message}`, false);
+    lost.network = true;
+    return lost;
+  };
+
   async function fetchOk(path) {
     let response;
     try {
       response = await fetch(path);
     } catch (error) {
-      throw new FilesError(`${path}: ${error.message}`, false);
+      throw lostOnTheWay(path, error);
     }
     if (!response.ok) {
       throw new FilesError(`${path}: HTTP ${response.status}`, false);
@@ -46,13 +80,21 @@
 
   // A pack's bytes, read as they come so the bar moves (`counted` adds the
   // bytes received so far); exactly its size and digest, or it is damaged.
-  async function readPack(pack, counted) {
+  const readPack = (pack, counted) => retried(() => readPackOnce(pack, counted));
+  async function readPackOnce(pack, counted) {
     const response = await fetchOk(pack.name);
     const bytes = new Uint8Array(pack.size);
     let received = 0;
     const reader = response.body.getReader();
     for (;;) {
-      const {done, value} = await reader.read();
+      let chunk;
+      try {
+        chunk = await reader.read();
+      } catch (error) {
+        counted(-received);  // cut off on its way: counted again on the next try
+        throw lostOnTheWay(pack.name, error);
+      }
+      const {done, value} = chunk;
       if (done) {
         break;
       }
@@ -114,13 +156,17 @@
   // the glyphs of the game's language. The rest comes after the first
   // picture (loading.fetchLater).
   loading.fetchFiles = async (wantedLanguage) => {
-    const indexResponse = await fetchOk('files.json');
-    let index;
-    try {
-      index = await indexResponse.json();
-    } catch (error) {
-      throw new FilesError(`files.json: ${error.message}`, true);
-    }
+    const index = await retried(async () => {
+      const response = await fetchOk('files.json');
+      const text = await response.text().catch((error) => {
+        throw lostOnTheWay('files.json', error);
+      });
+      try {
+        return JSON.parse(text);
+      } catch (error) {
+        throw new FilesError(`files.json: ${error.message}`, true);
+      }
+    });
     checkIndex(index);
     const paths = new Set(index.files.map((entry) => entry[0]));
     loading.language = gameLanguage(wantedLanguage, paths);
@@ -247,8 +293,31 @@
     errorBox.querySelector('.ja').textContent = japanese;
     errorBox.querySelector('.en').textContent = english;
     errorBox.querySelector('.detail').textContent = detail || '';
+    // Another try can mend all but a bad address.
+    retry.hidden = kind === 'arguments';
     errorBox.hidden = false;
     status.hidden = true;
+    if (!retry.hidden) {
+      retry.focus({preventScroll: true});
+    }
+  };
+  const retry = document.getElementById('retry');
+  retry.addEventListener('click', () => location.reload());
+
+  // Something the game plays on without (a pack, one of the page's
+  // optional scripts): one line on the page, in the page's language
+  // (texts.js).
+  const fault = document.getElementById('fault');
+  loading.sayMissing = (key, ...args) => {
+    const texts = window.doromokaTexts;
+    const line = texts ? texts.text(key, ...args) : key;
+    if (!loading.missing.includes(line)) {
+      loading.missing.push(line);
+    }
+    if (fault) {
+      fault.textContent = loading.missing.join(' · ');
+      fault.hidden = false;
+    }
   };
 
   // The language the player asks for, as a locale name: the address's
@@ -264,11 +333,22 @@
   loading.files = loading.fetchFiles(loading.wantedLanguage || '');
   loading.files.catch(() => {});  // doromoka.js reports a failure
 
-  // A page script that does not load or parse, before the game has started.
+  // A page script that does not load or parse. Without the program
+  // (doromoka.js) there is no game: that is said in place of it, before the
+  // game has started. Without any other script the game plays on, and one
+  // line says what is missing.
+  const ESSENTIAL = /(^|\/)doromoka\.js$/;
   window.addEventListener('error', (event) => {
     const script = event.target instanceof HTMLScriptElement;
-    if (!loading.finished && (script || event.target === window)) {
-      loading.fail('script', script ? `${event.target.getAttribute('src')} did not load` : event.message);
+    if (!script && event.target !== window) {
+      return;  // a picture or a link of the page's own
+    }
+    const source = (script ? event.target.getAttribute('src') || '' : event.filename || '').replace(/^.*\//, '');
+    if (source !== '' && !ESSENTIAL.test(source)) {
+      console.warn(`doromoka: ${source} ${script ? 'did not load' : `stopped: ${event.message}`}`);
+      loading.sayMissing('missingScript', source);
+    } else if (!loading.finished) {
+      loading.fail('script', script ? `${source} did not load` : event.message);
     }
   }, true);
 })();
