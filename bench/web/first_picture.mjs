@@ -3,7 +3,9 @@
 // make web-serve serves it (compressed), and the longest gap between frames
 // from the first key press through the title, the opening and into the
 // round. Each load starts with an empty cache (a fresh browser profile).
-//   node bench/web/first_picture.mjs [PAGE_DIR] [LOADS]
+// LANGUAGE: the browser's language ("ja" for a Japanese phone; else the
+// browser's own).
+//   node bench/web/first_picture.mjs [PAGE_DIR] [LOADS] [LANGUAGE]
 //   (make web first; puppeteer-core comes with the browser tests: deps.sh --test)
 import {spawn} from 'node:child_process';
 import {loadavg} from 'node:os';
@@ -11,6 +13,7 @@ import {join} from 'node:path';
 import {PredefinedNetworkConditions, launch, pageDir, sourceRoot, until} from '../../tests/web/harness.mjs';
 
 const loads = Number(process.argv[3] || 5);
+const language = process.argv[4] || null;
 const PROFILES = [['unthrottled', null], ['Fast 4G', PredefinedNetworkConditions['Fast 4G']],
                   ['Slow 4G', PredefinedNetworkConditions['Slow 4G']]];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -36,6 +39,11 @@ async function firstPicture(conditions) {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
+    if (language) {
+      await page.evaluateOnNewDocument((tag) => {
+        Object.defineProperty(navigator, 'language', {get: () => tag});
+      }, language);
+    }
     if (conditions) {
       await page.emulateNetworkConditions(conditions);
     }
@@ -62,7 +70,8 @@ async function firstPicture(conditions) {
 }
 
 try {
-  console.log(`First picture (median of ${loads} loads, empty cache, served compressed), ${load()}:`);
+  console.log(`First picture (median of ${loads} loads, empty cache, served compressed` +
+              `${language ? `, the browser in ${language}` : ''}), ${load()}:`);
   let slowest = null;
   for (const [name, conditions] of PROFILES) {
     const times = [];

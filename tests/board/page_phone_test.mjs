@@ -75,6 +75,7 @@ for (const [name, screen] of SCREENS) {
        async () => {
     const {page, console, session} = await phone(screen, '?seed=7&watch=1');
     await until(page, () => window.doromoka && doromoka.scene === 'Start' && doromoka.presents >= 3 &&
+                            doromoka.keptRuns && doromoka.keptRuns.length === 10 &&
                             !document.getElementById('board').hidden && document.getElementById('daily'), 60000);
     const closed = await layout(page);
     await shot(page, name);
@@ -198,10 +199,11 @@ for (const [name, screen, insets] of INSETS) {
 
 test('a watched run says so, goes four times as fast, and ends with its notice', async () => {
   const {page, session} = await phone(PORTRAIT, '?menu=runs');
-  await until(page, () => window.doromoka && !document.getElementById('menu').hidden, 60000);
+  await until(page, () => window.doromoka && !document.getElementById('menu').hidden &&
+                          document.querySelector('#kept-runs button'), 60000);
   const watch = await page.$eval('#kept-runs button', (e) => e.getBoundingClientRect().toJSON());
   await Promise.all([page.waitForNavigation({waitUntil: 'load'}), tap(session, centre(watch))]);
-  await until(page, () => window.doromoka && doromoka.pass > 10, 30000);
+  await until(page, () => window.doromoka && doromoka.pass > 10 && doromoka.watching, 30000);
   const shown = await layout(page);
   assert.deepEqual(shown.controls.filter((c) => ['punch', 'LEFT'].includes(c.id)), [], 'the pad and Z show');
   assert.equal(await page.$eval('#watching', (e) => e.getClientRects().length > 0 && e.textContent), '観戦中');

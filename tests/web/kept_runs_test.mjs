@@ -17,7 +17,8 @@ const said = (console) => console.filter((line) => /doromoka:|error/i.test(line)
 test('a round played to its end is kept, listed, replayable and watchable', async () => {
   const {page, console} = await open(suite.chromium.browser, suite.server.url, '?watch=1', 'en-GB');
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
-  assert.equal(await page.$eval('#kept-runs', (panel) => panel.textContent.includes('No runs kept yet')), true);
+  // The table's script comes after the first picture.
+  await until(page, () => document.getElementById('kept-runs').textContent.includes('No runs kept yet'), 10000);
   await goOnTo(page, 'Opening');
   await goOnTo(page, 'Game');
   for (const direction of ['ArrowRight', 'ArrowDown', 'ArrowLeft']) {
@@ -80,7 +81,7 @@ test('corrupt or disabled storage costs one console line, and the game plays on'
       await page.evaluate(setUp);
     }
     const {console} = await open(suite.chromium.browser, suite.server.url, '', 'en-GB', page);
-    await until(page, () => window.doromoka && doromoka.pass > 30, 20000);
+    await until(page, () => window.doromoka && doromoka.pass > 30 && doromoka.roundEnded, 20000);
     // A round's end with storage in this state: still nothing more said.
     await page.evaluate(() => doromoka.roundEnded(500, false, 10, 1, '10\n'));
     const lines = said(console);

@@ -156,6 +156,7 @@
     })
       .then((all) => {
         page.marks.laterFetched = performance.now();
+        page.allFetched = all;
         if (all) {
           window.dispatchEvent(new Event('doromoka-fetched'));
         }

@@ -274,11 +274,25 @@
     }
   };
 
+  // The page's scripts that the first picture does not need, asked for
+  // after it, in this order: on a slow network each would hold one of the
+  // browser's few connections that the game's own files are waiting for.
+  const LATER_SCRIPTS = ['offline.js', 'kept_runs.js', 'watching.js', 'wake_lock.js'];
+  const fetchLaterScripts = () => {
+    for (const name of LATER_SCRIPTS) {
+      const script = document.createElement('script');
+      script.src = name;
+      script.async = false;  // run in order, as the page's other scripts do
+      document.body.append(script);
+    }
+  };
+
   // The first picture is on the canvas.
   loading.done = () => {
     if (!loading.finished) {
       loading.finished = true;
       status.hidden = true;
+      fetchLaterScripts();
       window.dispatchEvent(new Event('doromoka-started'));
     }
   };

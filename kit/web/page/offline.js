@@ -40,7 +40,8 @@
 
   // Once the game has all its files: on a slow network, fetching them for
   // the cache must not hold up the first picture, nor fetch them twice.
-  window.addEventListener('doromoka-fetched', () => {
+  // (This script comes after the first picture: they may all be there.)
+  const register = () => {
     navigator.serviceWorker.register('sw.js').then((registration) => {
       watch(registration.waiting);
       watch(registration.installing);
@@ -48,5 +49,10 @@
     }).catch((error) => {
       console.warn(`doromoka: the page cannot be kept for offline play (${error.message})`);
     });
-  });
+  };
+  if (window.doromoka && window.doromoka.allFetched) {
+    register();
+  } else {
+    window.addEventListener('doromoka-fetched', register);
+  }
 })();
