@@ -64,16 +64,23 @@ test('Tab reaches the menu and fullscreen buttons and Enter presses one; F toggl
 
 test('the page speaks the game\'s language, labels the picture and says how to play', async () => {
   const runs = [
-    {language: 'en-GB', lang: 'en', line: /^Arrow keys: walk/},
-    {language: 'ja', lang: 'ja', line: /^矢印キー: 歩く/},
-    {language: 'fr', lang: 'ja', line: /^矢印キー/},  // no translation: the game's own language
+    {language: 'en-GB', lang: 'en', line: /^Arrow keys: walk/, words: ['Paused', 'Menu', 'Punch']},
+    {language: 'ja', lang: 'ja', line: /^矢印キー: 歩く/, words: ['一時停止', 'メニュー', 'パンチ']},
+    // No translation: the game's own language.
+    {language: 'fr', lang: 'ja', line: /^矢印キー/, words: ['一時停止', 'メニュー', 'パンチ']},
   ];
-  for (const {language, lang, line} of runs) {
+  for (const {language, lang, line, words} of runs) {
     const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7', language);
     await until(page, (l) => window.doromoka && doromoka.presents >= 2 && document.documentElement.lang === l,
                 10000, lang);
     assert.match(await page.$eval('#howto', (element) => element.textContent), line, language);
     assert.match(await page.$eval('#screen', (element) => element.getAttribute('aria-label')), /Doromoka/);
+    // The page's own words too: the pause screen, the menu's button, Z's label.
+    assert.deepEqual(await page.evaluate(() => [
+      [...document.querySelectorAll('#pause .title span')].filter((e) => getComputedStyle(e).display !== 'none')
+        .map((e) => e.textContent).join(''),
+      document.getElementById('menu-button').textContent, document.getElementById('punch').getAttribute('aria-label'),
+    ]), words, language);
     await page.close();
   }
   const {page} = await openPhone(suite.chromium.browser, suite.server.url, '?seed=7', PORTRAIT);

@@ -155,8 +155,10 @@ test('the pause button pauses, the pause screen names the touch controls, and a 
   await tap(page, centre(controls.find((c) => c.key === 'PAUSE')));
   await until(page, () => doromoka.paused, 5000);
   const shown = await page.evaluate(() => [...document.querySelectorAll('#pause p')]
-    .filter((p) => p.offsetParent !== null).map((p) => p.textContent).join('\n'));
-  assert.match(shown, /On-screen pad: walk/);
+    .filter((p) => p.offsetParent !== null).map((p) => p.innerText).join('\n'));
+  // In the page's language (Japanese here) alone.
+  assert.match(shown, /画面の十字パッド: 歩く/);
+  assert.doesNotMatch(shown, /On-screen pad/);
   await tap(page, {x: 100, y: 100});
   await until(page, () => !doromoka.paused, 5000);
   await page.close();
