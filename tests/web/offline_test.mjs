@@ -74,6 +74,16 @@ test('after one visit the page starts with no network', async () => {
   }
 });
 
+// Opens the page and waits until its service worker has kept the build.
+async function firstVisit(chromium, server) {
+  const {page} = await open(chromium.browser, server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 3);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  return page;
+}
+
 // The files the service worker keeps, as the build wrote them into it.
 const keptFiles = () => JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(pageDir, 'sw.js'), 'utf8'))[1]);
 
@@ -81,11 +91,7 @@ test('the first visit downloads each file once, the service worker\'s keeping in
   const server = await serve();
   const chromium = await launch();
   try {
-    const {page} = await open(chromium.browser, server.url, '?seed=7');
-    await until(page, () => window.doromoka && doromoka.presents >= 3);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-    });
+    const page = await firstVisit(chromium, server);
     const files = keptFiles().map(([file]) => file);
     // The browser asks for the favicon itself, apart from the page, once more.
     const most = (file) => (file === 'icons/icon-64.png' ? 2 : 1);
@@ -105,11 +111,7 @@ test('a new build is kept while the old one plays, offered, and taken with a tap
   const server = await serve(root);
   const chromium = await launch();
   try {
-    const {page} = await open(chromium.browser, server.url, '?seed=7');
-    await until(page, () => window.doromoka && doromoka.presents >= 3);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-    });
+    const page = await firstVisit(chromium, server);
     // A new build: another page script, so another version.
     const worker = readFileSync(join(root, 'sw.js'), 'utf8');
     const files = keptFiles();
