@@ -10,6 +10,7 @@
 
 #include "app/overlay_catalogue.h"
 #include "kit/overlay_texts.h"
+#include "kit/sdl/master_bus.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
@@ -198,31 +199,38 @@ TEST_F(PauseTest, VolumeKeysSetTheMixerAndTellTheListener) {
     kit::PlayerSettings start;
     start.volume = 50;
     StartWithControls(start);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.5f);
     PushKey(SDLK_m, SDL_SCANCODE_M);
     ASSERT_TRUE(Pass());
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
     ASSERT_EQ(listener_.told.size(), 1u);
     EXPECT_TRUE(listener_.told.back().muted);
     EXPECT_EQ(listener_.told.back().volume, 50);
 
-    PushKey(SDLK_PLUS, SDL_SCANCODE_KP_PLUS);  // a step also unmutes
+    // While muted a step sets the level the sound comes back at, and the
+    // sound stays off.
+    PushKey(SDLK_PLUS, SDL_SCANCODE_KP_PLUS);
     ASSERT_TRUE(Pass());
     ASSERT_EQ(listener_.told.size(), 2u);
-    EXPECT_FALSE(listener_.told.back().muted);
+    EXPECT_TRUE(listener_.told.back().muted);
     EXPECT_EQ(listener_.told.back().volume, 60);
-    EXPECT_EQ(Mix_MasterVolume(-1), (60 * MIX_MAX_VOLUME + 50) / 100);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
+    PushKey(SDLK_m, SDL_SCANCODE_M);
+    ASSERT_TRUE(Pass());
+    ASSERT_EQ(listener_.told.size(), 3u);
+    EXPECT_FALSE(listener_.told.back().muted);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.6f);
 
     for (int i = 0; i < 7; ++i) {
         PushKey(SDLK_MINUS, SDL_SCANCODE_MINUS);
     }
     ASSERT_TRUE(Pass());
     EXPECT_EQ(listener_.told.back().volume, 0);
-    EXPECT_EQ(listener_.told.size(), 8u);  // the seventh step had nowhere to go
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(listener_.told.size(), 9u);  // the seventh step had nowhere to go
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
     // Volume keys are no game keys, but the key state stays honest: nothing
     // about them is hidden from it.
-    EXPECT_EQ(updates_, 3);
+    EXPECT_EQ(updates_, 4);
 }
 
 TEST_F(PauseTest, ShouldersStepTheVolumeOnlyInThePauseScreen) {
@@ -410,9 +418,9 @@ TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {
     volume.Set(-3, true);
     EXPECT_EQ(volume.Percent(), 0);
     volume.Set(100, true);
-    EXPECT_EQ(volume.MixerVolume(), 0);
+    EXPECT_EQ(volume.Gain(), 0.0f);
     volume.ToggleMute();
-    EXPECT_EQ(volume.MixerVolume(), MIX_MAX_VOLUME);
+    EXPECT_EQ(volume.Gain(), 1.0f);
 }
 
 TEST(ResumeKeyFilter, HidesOnlyKeysThatWentDownWhilePaused) {
