@@ -375,7 +375,8 @@ TEST_F(OverlayTest, WithoutTextsNoOverlayDrawsAWord) {
     const auto onlyPanels = [](const kit::PixelBuffer& picture, const char* what) {
         int inked = 0;
         for (const std::uint32_t p : picture.pixels) {
-            inked += p != 0xFF000000u && p != 0xFFFFE080u && p != 0xFF505050u;
+            inked += p != 0xFF000000u && p != 0xFFFFE080u && p != 0xFF505050u && p != 0xFF8A7A48u &&
+                     p != 0xFFE04848u;
         }
         EXPECT_EQ(inked, 0) << what;
     };
@@ -392,6 +393,45 @@ TEST_F(OverlayTest, WithoutTextsNoOverlayDrawsAWord) {
     onlyPanels(overlay.EndOfReplay(black, ""), "the end of a replay");
     onlyPanels(overlay.ScoreTable({}, 0, ""), "the table of kept runs");
     onlyPanels(overlay.WithPrompt(black, kit::OverlayTextsInUse().prompt, 255), "the prompt");
+    overlay.Close();
+}
+
+// Muted never looks like 0 %: its bars show, dimmed and struck through,
+// the level the sound comes back at.
+TEST_F(OverlayTest, TheMutedIndicatorShowsTheLevelToComeBackAt) {
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer black(640, 480, 0xFF000000u);
+    const auto count = [](const kit::PixelBuffer& picture, std::uint32_t rgb) {
+        int found = 0;
+        for (const std::uint32_t p : picture.pixels) {
+            found += p == (0xFF000000u | rgb);
+        }
+        return found;
+    };
+    struct Case {
+        int percent;
+        bool muted;
+        int litBars;
+        int dimBars;
+        bool struck;
+    };
+    const Case cases[] = {
+        {60, false, 6, 0, false}, {0, false, 0, 0, false}, {60, true, 0, 6, true},
+        {30, true, 0, 3, true},   {0, true, 0, 0, true},
+    };
+    constexpr int kBarPixels = 8 * 20;
+    constexpr int kStruckPixels = 8 * 4;
+    for (const Case& c : cases) {
+        kit::MasterVolume volume;
+        volume.Set(c.percent, c.muted);
+        const kit::PixelBuffer& shown = overlay.WithIndicator(black, volume);
+        const int struck = c.struck ? kStruckPixels : 0;
+        EXPECT_EQ(count(shown, 0xFFE080), c.litBars * kBarPixels) << c.percent << " " << c.muted;
+        EXPECT_EQ(count(shown, 0x8A7A48), c.dimBars * (kBarPixels - struck))
+            << c.percent << " " << c.muted;
+        EXPECT_EQ(count(shown, 0xE04848) > 0, c.struck) << c.percent << " " << c.muted;
+    }
     overlay.Close();
 }
 
