@@ -2,8 +2,11 @@
 // mixer (kit::SoundBank with its master bus) on SDL's disk audio driver, as
 // fast as the machine goes, and measures what would reach the speaker.
 //
-//   mix_render [--volume P] [--to PASS] [--mute-at PASS --unmute-at PASS] TRACE
+//   mix_render [--volume P] [--to PASS] [--mute-at PASS --unmute-at PASS] [--as-before] TRACE
 //   mix_render --coins
+//
+// --as-before mixes as the game did before its master bus: every voice at
+// full level, no limiter, the sum clamped at full scale.
 //
 // The calls of each pass are made when the mix reaches that pass's time
 // (60 passes a second), from the mixer's own callback, so that every run
@@ -37,6 +40,7 @@ struct Render {
     std::map<std::string, int> handles;
     kit::SoundBank bank;
     kit::MasterVolume volume;
+    bool asBefore = false;
     int muteAt = -1;
     int unmuteAt = -1;
     std::size_t nextPass = 0;
@@ -62,6 +66,9 @@ void MakeCalls(Render& r) {
             }
             if (call.play) {
                 r.bank.Play(found->second, call.loop);
+                if (r.asBefore) {
+                    Mix_Volume(r.bank.LastChannel(found->second), MIX_MAX_VOLUME);
+                }
             } else {
                 r.bank.Stop(found->second);
             }
@@ -141,6 +148,25 @@ void Print(const char* name, const Figures& f) {
         name, f.clipped, Db(f.peak), Db(f.loudestSecondRms), Db(f.loudest100msRms));
 }
 
+// The share of frames in which the limiter took more than 1 dB off: the
+// bus's output (kLookAhead - 1 frames late) against its input, at `gain`.
+double ShareLimited(const std::vector<float>& in, const std::vector<float>& out, float gain) {
+    constexpr int kDelay = kit::MasterBus::kLookAhead - 1;
+    long long limited = 0;
+    long long sounding = 0;
+    for (std::size_t i = 0; 2 * (i + kDelay) + 1 < out.size(); ++i) {
+        const double level = std::max(std::fabs(in[2 * i]), std::fabs(in[2 * i + 1]));
+        if (level < 1e-3) {
+            continue;
+        }
+        const double passed =
+            std::max(std::fabs(out[2 * (i + kDelay)]), std::fabs(out[2 * (i + kDelay) + 1])) / gain;
+        ++sounding;
+        limited += passed < level * 0.891;
+    }
+    return sounding > 0 ? 100.0 * static_cast<double>(limited) / static_cast<double>(sounding) : 0;
+}
+
 double LargestStep(const std::vector<float>& s, long long from, long long to) {
     double largest = 0;
     to = std::min<long long>(to, static_cast<long long>(s.size() / 2));
@@ -156,7 +182,7 @@ double LargestStep(const std::vector<float>& s, long long from, long long to) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: mix_render [--volume P] [--to PASS] [--mute-at PASS --unmute-at PASS] "
-                 "TRACE\n       mix_render --coins\n");
+                 "[--as-before] TRACE\n       mix_render --coins\n");
     return 2;
 }
 
@@ -179,6 +205,8 @@ int main(int argc, char** argv) {
             r.muteAt = std::atoi(argv[++i]);
         } else if (arg == "--unmute-at" && valued) {
             r.unmuteAt = std::atoi(argv[++i]);
+        } else if (arg == "--as-before") {
+            r.asBefore = true;
         } else if (arg == "--coins") {
             coins = true;
         } else if (arg[0] != '-' && tracePath == nullptr) {
@@ -257,7 +285,9 @@ int main(int argc, char** argv) {
     SDL_LockAudio();
     Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     Mix_RegisterEffect(MIX_CHANNEL_POST, BeforeBus, nullptr, &r);
-    kit::AttachMasterBus();
+    if (!r.asBefore) {
+        kit::AttachMasterBus();
+    }
     kit::TheMasterBus().Reset(kRate, r.volume.Gain());
     r.framesDone = 0;
     Mix_SetPostMix(AfterMix, &r);
@@ -269,6 +299,12 @@ int main(int argc, char** argv) {
     SDL_Quit();
     unlink(diskFile);
 
+    if (r.asBefore) {
+        // The s16 device clamped the sum.
+        for (float& sample : r.out) {
+            sample = std::clamp(sample, -1.0f, 1.0f);
+        }
+    }
     const long long all = r.framesWanted;
     if (coins) {
         const long long burst = static_cast<long long>(burstPass) * kFramesPerPass;
@@ -286,6 +322,10 @@ int main(int argc, char** argv) {
     std::printf("%lld passes at volume %d %%\n", static_cast<long long>(r.calls.size()), percent);
     Print("voices summed", Measure(r.summed, 0, all));
     Print("to the speaker", Measure(r.out, 0, all));
+    if (!r.asBefore && r.muteAt < 0 && percent > 0) {
+        std::printf("the limiter takes more than 1 dB off in %.2f %% of the sounding frames\n",
+                    ShareLimited(r.summed, r.out, r.volume.Gain()));
+    }
     if (r.muteAt >= 0 && r.unmuteAt >= 0) {
         const long long glide = kRate / 20;  // well past the glide
         const long long mute = static_cast<long long>(r.muteAt) * kFramesPerPass;
