@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace kit {
 namespace {
@@ -45,10 +44,14 @@ void MasterBus::Process(float* samples, int count) {
     const float target = target_.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
         float* frame = samples + 2 * i;
-        // The needed gain joins the queue of minima; larger ones behind it
-        // can never be the minimum again, and the front leaves once it is
-        // older than the look-ahead.
+        // The needed gain joins the queue of minima: the front leaves once
+        // it is older than the look-ahead, and larger ones behind the new
+        // gain can never be the minimum again.
         const double needed = NeededGain(frame[0], frame[1]);
+        if (minCount_ > 0 && minFrame_[minFront_] <= frame_ - kLookAhead) {
+            minFront_ = (minFront_ + 1) % kLookAhead;
+            --minCount_;
+        }
         while (minCount_ > 0 && minGain_[(minFront_ + minCount_ - 1) % kLookAhead] >= needed) {
             --minCount_;
         }
@@ -56,10 +59,6 @@ void MasterBus::Process(float* samples, int count) {
         minGain_[back] = needed;
         minFrame_[back] = frame_;
         ++minCount_;
-        if (minFrame_[minFront_] <= frame_ - kLookAhead) {
-            minFront_ = (minFront_ + 1) % kLookAhead;
-            --minCount_;
-        }
         const double lowest = minGain_[minFront_];
         // Down at once, back up slowly...
         held_ = lowest < held_ ? lowest : held_ + (lowest - held_) * release_;

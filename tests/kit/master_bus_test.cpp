@@ -69,6 +69,17 @@ TEST(MasterBus, HoldsEveryBurstUnderTheCeiling) {
     }
 }
 
+// A sound dying away from far past full scale asks for a larger gain every
+// frame: the window's minimum is then always its oldest frame.
+TEST(MasterBus, HoldsALoudDecayUnderTheCeiling) {
+    std::vector<float> samples(2 * 20000);
+    for (int i = 0; i < 20000; ++i) {
+        samples[2 * i] = static_cast<float>(8.0 * std::exp(-i / 2000.0));
+        samples[2 * i + 1] = -samples[2 * i];
+    }
+    EXPECT_LE(Peak(Through(samples)), kit::MasterBus::kCeiling * 1.0001f);
+}
+
 TEST(MasterBus, LetsWhatStaysUnderTheCeilingThroughLate) {
     const std::vector<float> in = Signal(8000, 0.8f);
     const std::vector<float> out = Through(in, 1.0f, 333);

@@ -245,6 +245,10 @@
           const r = right ? right[i] : 0;
           const peak = Math.max(Math.abs(l), Math.abs(r));
           const needed = peak > ceiling ? ceiling / peak : 1;
+          if (this.minCount > 0 && this.minFrame[this.minFront] <= this.frame - lookAhead) {
+            this.minFront = (this.minFront + 1) % lookAhead;
+            this.minCount -= 1;
+          }
           while (this.minCount > 0 &&
                  this.minGain[(this.minFront + this.minCount - 1) % lookAhead] >= needed) {
             this.minCount -= 1;
@@ -253,10 +257,6 @@
           this.minGain[back] = needed;
           this.minFrame[back] = this.frame;
           this.minCount += 1;
-          if (this.minFrame[this.minFront] <= this.frame - lookAhead) {
-            this.minFront = (this.minFront + 1) % lookAhead;
-            this.minCount -= 1;
-          }
           const lowest = this.minGain[this.minFront];
           this.held = lowest < this.held ? lowest : this.held + (lowest - this.held) * this.release;
           this.sum += this.held - this.heldRing[this.at];
