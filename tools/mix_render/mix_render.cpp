@@ -239,7 +239,10 @@ int main(int argc, char** argv) {
 
     // The disk driver writes what it plays to a file: one of our own, gone
     // at the end. No delay: as fast as the mixer goes.
-    char diskFile[] = "/tmp/mix_render_XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string diskPath =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/mix_render_XXXXXX";
+    char* diskFile = diskPath.data();
     const int fd = mkstemp(diskFile);
     if (fd < 0) {
         std::perror("mix_render: temporary file");
