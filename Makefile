@@ -11,6 +11,8 @@
 #   make web-serve  serve build/web/ (compressed) on 127.0.0.1 through doromoka-board
 #                (a score board with its database in build/board.sqlite)
 #   make bench-board  figures of the score board server on 127.0.0.1
+#   make bench-mix    figures of the sound mix: a recorded round through the
+#                real mixer, without a window (docs/sound-mix.md)
 #   make web-figures  measure the page's size and speed in headless chromium
 #   make stress-start start and close the game 200 times on a busy virtual
 #                display and count the starts that failed
@@ -24,7 +26,7 @@ WEB_BUILD := build/web-build
 # Emscripten's JavaScript optimizer finds Debian's node modules there.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test bench bench-board fuzz assets package release debug format web web-serve web-figures \
+.PHONY: play test bench bench-board bench-mix fuzz assets package release debug format web web-serve web-figures \
         stress-start
 
 play: release
@@ -57,6 +59,13 @@ bench-board:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
 	cmake --build build/bench -j $(JOBS) --target doromoka-board board_load
 	./scripts/bench-board.sh build/bench
+
+# The mix's figures: the runner and mix_render, release builds.
+bench-mix:
+	@./scripts/deps.sh --dev
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_BENCHMARKS=ON >/dev/null
+	cmake --build build/bench -j $(JOBS) --target doromoka-sim mix_render
+	./scripts/bench-mix.sh build/bench
 
 fuzz:
 	@./scripts/deps.sh --test

@@ -123,13 +123,9 @@ void PlayerComforts::Run(PlayerCommand command) {
             break;
         case PlayerCommand::kVolumeDown:
         case PlayerCommand::kVolumeUp: {
-            // A step while muted also brings the sound back.
-            const bool stepped = volume_.Step(command == PlayerCommand::kVolumeUp ? 1 : -1);
-            const bool unmuted = volume_.Muted();
-            if (unmuted) {
-                volume_.ToggleMute();
-            }
-            if (stepped || unmuted) {
+            // While muted a step sets the level the sound comes back at;
+            // the indicator shows it and the sound stays off.
+            if (volume_.Step(command == PlayerCommand::kVolumeUp ? 1 : -1)) {
                 VolumeChanged();
             }
             indicatorUntil_ = MonotonicNs() + kIndicatorNs;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kit/sdl/library_messages.h"
+#include "kit/sdl/master_bus.h"
 #include "kit/sdl/sound_length.h"
 
 namespace kit {
@@ -11,6 +12,12 @@ namespace {
 
 // More voices than this for one sound are not given.
 constexpr int kMaxVoices = 16;
+// Each voice's level on the mixer's 0..128 scale: room for the music, a
+// punch and a handful of coins together under the limiter's ceiling, so
+// that the limiter only rounds off the thickest bursts. Music (played in a
+// loop) sits below the effects.
+constexpr int kEffectVoiceLevel = 48;
+constexpr int kMusicVoiceLevel = 56;
 // Larger sound files are refused rather than read; the game's longest
 // music is well under a megabyte.
 constexpr std::size_t kMaxFileBytes = 64 << 20;
@@ -28,7 +35,11 @@ bool SoundBank::Open(std::string* error) {
         ReleaseLibraryMessages();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Mixed in floating-point stereo whatever the device takes (SDL
+    // converts), so that the sum of the voices can pass full scale on its
+    // way to the master bus's limiter, which brings it back under.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ReleaseLibraryMessages();
@@ -36,6 +47,13 @@ bool SoundBank::Open(std::string* error) {
     }
     Mix_AllocateChannels(0);
     channelCount_ = 0;
+    if (!AttachMasterBus()) {
+        *error = "the audio device does not mix in floating-point stereo";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseLibraryMessages();
+        return false;
+    }
     open_ = true;
     return true;
 }
@@ -93,9 +111,9 @@ bool SoundBank::Load(int handle, const std::string& path, int voices, LoadFailur
         }
         if (cut) {
             std::fprintf(stderr,
-                         "doromoka: %s plays longer than %d minutes; only its first %d are "
+                         "doromoka: %s plays longer than %d seconds; only its first %d are "
                          "played\n",
-                         path.c_str(), kMaxSoundSeconds / 60, kMaxSoundSeconds / 60);
+                         path.c_str(), kMaxSoundSeconds, kMaxSoundSeconds);
         }
         SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (memory == nullptr) {
@@ -128,6 +146,7 @@ void SoundBank::Play(int handle, bool loop) {
     const int channel = sound.channels[sound.next];
     sound.next = (sound.next + 1) % sound.channels.size();
     Mix_HaltChannel(channel);
+    Mix_Volume(channel, loop ? kMusicVoiceLevel : kEffectVoiceLevel);
     Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
     sound.last = channel;
 }

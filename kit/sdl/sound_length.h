@@ -8,10 +8,10 @@
 namespace kit {
 
 // The longest sound the kit decodes, in seconds: the game's longest music
-// lasts under 40 s. Decoded for the mixer (44.1 kHz, 16-bit stereo) such a
-// sound takes about 21 MB, and every sound of the game at its longest
-// together about 210 MB.
-constexpr int kMaxSoundSeconds = 120;
+// lasts under 40 s. Decoded for the mixer (44.1 kHz, 32-bit float stereo)
+// such a sound takes about 21 MB, and every sound of the game at its
+// longest together about 210 MB.
+constexpr int kMaxSoundSeconds = 60;
 
 // Checks the bytes of a sound file, which must be an MP3 file (MPEG audio
 // frames, after any ID3v2 tag) or a PCM WAV file, and cuts one that plays

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/player_settings.h"
+#include "kit/sdl/master_bus.h"
 
 namespace kit {
 
@@ -25,12 +26,12 @@ bool MasterVolume::Step(int direction) {
     return true;
 }
 
-int MasterVolume::MixerVolume() const {
-    return muted_ ? 0 : (percent_ * MIX_MAX_VOLUME + 50) / 100;
+float MasterVolume::Gain() const {
+    return muted_ ? 0.0f : static_cast<float>(percent_) / PlayerSettings::kMaxVolume;
 }
 
 void MasterVolume::Apply() const {
-    Mix_MasterVolume(MixerVolume());
+    TheMasterBus().SetGain(Gain());
 }
 
 void PauseAllSound() {

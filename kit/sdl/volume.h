@@ -13,9 +13,9 @@ class MasterVolume {
 
     int Percent() const { return percent_; }
     bool Muted() const { return muted_; }
-    // What the mixer plays at, 0..MIX_MAX_VOLUME.
-    int MixerVolume() const;
-    // Sets the mixer's master volume; the audio device must be open.
+    // What the mix is scaled by at the end, 0..1.
+    float Gain() const;
+    // Sets the master bus's volume, which glides there in a few ms.
     void Apply() const;
 
   private:

@@ -14,6 +14,9 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGrey = 0xB0B0B0;
 constexpr std::uint32_t kYellow = 0xFFE080;
 constexpr std::uint32_t kUnlitBar = 0x505050;
+// While muted: the level the sound comes back at, dimmed and struck through.
+constexpr std::uint32_t kMutedBar = 0x8A7A48;
+constexpr std::uint32_t kMutedStrike = 0xE04848;
 
 constexpr int kHeadingSize = 48;
 constexpr int kLineSize = 20;
@@ -259,14 +262,18 @@ void WindowOverlay::DrawIndicator(const MasterVolume& volume) {
     const Rect panel{(shown_.width - width) / 2, shown_.height - 64, width, 40};
     Shade(shown_, panel);
     Text(panel.x + kPadding, panel.y + 9, kLineSize, label, kWhite);
-    // One bar per step, lit up to the level; all grey while muted.
-    const int lit = volume.Muted() ? 0
-                                   : (volume.Percent() + PlayerSettings::kVolumeStep / 2) /
-                                         PlayerSettings::kVolumeStep;
+    // One bar per step, lit up to the level; while muted, dimmed up to the
+    // level the sound comes back at, and struck through (so that muted
+    // never looks like 0 %).
+    const int lit =
+        (volume.Percent() + PlayerSettings::kVolumeStep / 2) / PlayerSettings::kVolumeStep;
     const int barsX = panel.x + kPadding + labelWidth + kPadding;
     for (int i = 0; i < kBars; ++i) {
         const Rect bar{barsX + i * kBarPitch, panel.y + 10, kBarWidth, 20};
-        FillRect(shown_, bar, i < lit ? kYellow : kUnlitBar);
+        FillRect(shown_, bar, i >= lit ? kUnlitBar : volume.Muted() ? kMutedBar : kYellow);
+    }
+    if (volume.Muted()) {
+        FillRect(shown_, Rect{barsX, panel.y + 18, barsWidth, 4}, kMutedStrike);
     }
 }
 

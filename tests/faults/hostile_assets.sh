@@ -85,7 +85,7 @@ while IFS='|' read -r kind picture_says; do
         if [[ $path == *.png ]]; then
             says=$picture_says
         else
-            says="plays longer than 2 minutes; only its first 2 are played"
+            says="plays longer than 60 seconds; only its first 60 are played"
         fi
         [ -n "$says" ] || continue
         # A file loaded twice (as a picture and as a sheet) is named twice.

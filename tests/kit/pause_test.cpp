@@ -10,6 +10,7 @@
 
 #include "app/overlay_catalogue.h"
 #include "kit/overlay_texts.h"
+#include "kit/sdl/master_bus.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
@@ -198,31 +199,38 @@ TEST_F(PauseTest, VolumeKeysSetTheMixerAndTellTheListener) {
     kit::PlayerSettings start;
     start.volume = 50;
     StartWithControls(start);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.5f);
     PushKey(SDLK_m, SDL_SCANCODE_M);
     ASSERT_TRUE(Pass());
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
     ASSERT_EQ(listener_.told.size(), 1u);
     EXPECT_TRUE(listener_.told.back().muted);
     EXPECT_EQ(listener_.told.back().volume, 50);
 
-    PushKey(SDLK_PLUS, SDL_SCANCODE_KP_PLUS);  // a step also unmutes
+    // While muted a step sets the level the sound comes back at, and the
+    // sound stays off.
+    PushKey(SDLK_PLUS, SDL_SCANCODE_KP_PLUS);
     ASSERT_TRUE(Pass());
     ASSERT_EQ(listener_.told.size(), 2u);
-    EXPECT_FALSE(listener_.told.back().muted);
+    EXPECT_TRUE(listener_.told.back().muted);
     EXPECT_EQ(listener_.told.back().volume, 60);
-    EXPECT_EQ(Mix_MasterVolume(-1), (60 * MIX_MAX_VOLUME + 50) / 100);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
+    PushKey(SDLK_m, SDL_SCANCODE_M);
+    ASSERT_TRUE(Pass());
+    ASSERT_EQ(listener_.told.size(), 3u);
+    EXPECT_FALSE(listener_.told.back().muted);
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.6f);
 
     for (int i = 0; i < 7; ++i) {
         PushKey(SDLK_MINUS, SDL_SCANCODE_MINUS);
     }
     ASSERT_TRUE(Pass());
     EXPECT_EQ(listener_.told.back().volume, 0);
-    EXPECT_EQ(listener_.told.size(), 8u);  // the seventh step had nowhere to go
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(listener_.told.size(), 9u);  // the seventh step had nowhere to go
+    EXPECT_FLOAT_EQ(kit::TheMasterBus().Target(), 0.0f);
     // Volume keys are no game keys, but the key state stays honest: nothing
     // about them is hidden from it.
-    EXPECT_EQ(updates_, 3);
+    EXPECT_EQ(updates_, 4);
 }
 
 TEST_F(PauseTest, ShouldersStepTheVolumeOnlyInThePauseScreen) {
@@ -367,7 +375,8 @@ TEST_F(OverlayTest, WithoutTextsNoOverlayDrawsAWord) {
     const auto onlyPanels = [](const kit::PixelBuffer& picture, const char* what) {
         int inked = 0;
         for (const std::uint32_t p : picture.pixels) {
-            inked += p != 0xFF000000u && p != 0xFFFFE080u && p != 0xFF505050u;
+            inked += p != 0xFF000000u && p != 0xFFFFE080u && p != 0xFF505050u && p != 0xFF8A7A48u &&
+                     p != 0xFFE04848u;
         }
         EXPECT_EQ(inked, 0) << what;
     };
@@ -384,6 +393,45 @@ TEST_F(OverlayTest, WithoutTextsNoOverlayDrawsAWord) {
     onlyPanels(overlay.EndOfReplay(black, ""), "the end of a replay");
     onlyPanels(overlay.ScoreTable({}, 0, ""), "the table of kept runs");
     onlyPanels(overlay.WithPrompt(black, kit::OverlayTextsInUse().prompt, 255), "the prompt");
+    overlay.Close();
+}
+
+// Muted never looks like 0 %: its bars show, dimmed and struck through,
+// the level the sound comes back at.
+TEST_F(OverlayTest, TheMutedIndicatorShowsTheLevelToComeBackAt) {
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer black(640, 480, 0xFF000000u);
+    const auto count = [](const kit::PixelBuffer& picture, std::uint32_t rgb) {
+        int found = 0;
+        for (const std::uint32_t p : picture.pixels) {
+            found += p == (0xFF000000u | rgb);
+        }
+        return found;
+    };
+    struct Case {
+        int percent;
+        bool muted;
+        int litBars;
+        int dimBars;
+        bool struck;
+    };
+    const Case cases[] = {
+        {60, false, 6, 0, false}, {0, false, 0, 0, false}, {60, true, 0, 6, true},
+        {30, true, 0, 3, true},   {0, true, 0, 0, true},
+    };
+    constexpr int kBarPixels = 8 * 20;
+    constexpr int kStruckPixels = 8 * 4;
+    for (const Case& c : cases) {
+        kit::MasterVolume volume;
+        volume.Set(c.percent, c.muted);
+        const kit::PixelBuffer& shown = overlay.WithIndicator(black, volume);
+        const int struck = c.struck ? kStruckPixels : 0;
+        EXPECT_EQ(count(shown, 0xFFE080), c.litBars * kBarPixels) << c.percent << " " << c.muted;
+        EXPECT_EQ(count(shown, 0x8A7A48), c.dimBars * (kBarPixels - struck))
+            << c.percent << " " << c.muted;
+        EXPECT_EQ(count(shown, 0xE04848) > 0, c.struck) << c.percent << " " << c.muted;
+    }
     overlay.Close();
 }
 
@@ -410,9 +458,9 @@ TEST(MasterVolume, StepsByTenAndStopsAtTheEnds) {
     volume.Set(-3, true);
     EXPECT_EQ(volume.Percent(), 0);
     volume.Set(100, true);
-    EXPECT_EQ(volume.MixerVolume(), 0);
+    EXPECT_EQ(volume.Gain(), 0.0f);
     volume.ToggleMute();
-    EXPECT_EQ(volume.MixerVolume(), MIX_MAX_VOLUME);
+    EXPECT_EQ(volume.Gain(), 1.0f);
 }
 
 TEST(ResumeKeyFilter, HidesOnlyKeysThatWentDownWhilePaused) {

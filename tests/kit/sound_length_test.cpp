@@ -63,8 +63,9 @@ Bytes Wav(std::uint32_t bytesPerSecond, std::uint32_t dataBytes, std::uint16_t f
 }
 
 TEST(SoundLength, CutsWhatPlaysPastTheBoundAndRefusesWhatIsNoSound) {
-    constexpr std::size_t kLowFramesInBound = 120 * 8000 / 576;      // 1666 frames: 119.95 s
-    constexpr std::size_t kMusicFramesInBound = 120 * 44100 / 1152;  // 4593 frames
+    constexpr std::size_t kBound = kit::kMaxSoundSeconds;
+    constexpr std::size_t kLowFramesInBound = kBound * 8000 / 576;      // 833 frames: 59.98 s
+    constexpr std::size_t kMusicFramesInBound = kBound * 44100 / 1152;  // 2296 frames
     struct Case {
         const char* name;
         Bytes bytes;
@@ -87,7 +88,7 @@ TEST(SoundLength, CutsWhatPlaysPastTheBoundAndRefusesWhatIsNoSound) {
         {"text", Bytes{'<', 's', 'v', 'g'}, false, false, 4},
         {"an Ogg stream", Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0}, false, false, 8},
         {"a short WAV", Wav(8000, 8000 * 10), true, false, 44 + 8000 * 10},
-        {"a long WAV", Wav(8000, 8000 * 600), true, true, 44 + 8000 * 120},
+        {"a long WAV", Wav(8000, 8000 * 600), true, true, 44 + 8000 * kBound},
         {"a WAV that is not PCM", Wav(8000, 100, 2), false, false, 144},
         {"a WAV without data", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false,
          false, 12},
@@ -106,8 +107,9 @@ TEST(SoundLength, CutsWhatPlaysPastTheBoundAndRefusesWhatIsNoSound) {
     bool cut = false;
     std::string reason;
     ASSERT_TRUE(kit::BoundSoundLength(wav, &cut, &reason));
-    EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, 8000 * 120);
-    EXPECT_EQ(wav[4] | wav[5] << 8 | wav[6] << 16 | wav[7] << 24, 36 + 8000 * 120);
+    EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, 8000 * kit::kMaxSoundSeconds);
+    EXPECT_EQ(wav[4] | wav[5] << 8 | wav[6] << 16 | wav[7] << 24,
+              36 + 8000 * kit::kMaxSoundSeconds);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ namespace {
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kLitBar = 0xFFFFE080u;
 constexpr std::uint32_t kUnlitBar = 0xFF505050u;
+// While muted: the bars up to the level to come back at, and their strike.
+constexpr std::uint32_t kMutedBar = 0xFF8A7A48u;
+constexpr std::uint32_t kMutedStrike = 0xFFE04848u;
+bool IsBar(std::uint32_t p) {
+    return p == kLitBar || p == kUnlitBar || p == kMutedBar || p == kMutedStrike;
+}
 
 TEST(OverlayTexts, EveryOneIsAMessageOfTheCatalogueTranslatedIntoEnglish) {
     const auto messages = OverlayMessages();
@@ -78,7 +84,7 @@ std::pair<int, int> InkColumns(const kit::PixelBuffer& picture, int top, int bot
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             const std::uint32_t p = picture.Row(y)[x];
-            if (p != kBlack && p != kLitBar && p != kUnlitBar) {
+            if (p != kBlack && !IsBar(p)) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
@@ -107,7 +113,7 @@ TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
         int bar = -1;
         for (int x = 0; x < 640 && bar < 0; ++x) {
             const std::uint32_t p = picture.Row(row)[x];
-            if (p == kLitBar || p == kUnlitBar) {
+            if (IsBar(p)) {
                 bar = x;
             }
         }

@@ -40,6 +40,28 @@ test('M mutes, − and + step the volume, and the next visit keeps them', async 
   await page.close();
 });
 
+test('− and + while muted set the level the sound comes back at, and say so', async () => {
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  await page.evaluate(() => localStorage.removeItem('doromoka.settings'));
+  await page.reload({waitUntil: 'load'});
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  await hold(page, 'KeyM');
+  await page.keyboard.down('Minus');
+  await until(page, () => /消音（戻すと音量 90%）/.test(document.getElementById('howto').textContent), 5000);
+  await page.keyboard.up('Minus');
+  let now = await level(page);
+  assert.deepEqual([now.stored.volume, now.stored.muted, now.level], [90, true, 0]);
+  await hold(page, 'Equal');
+  await hold(page, 'Equal');
+  now = await level(page);
+  assert.deepEqual([now.stored.volume, now.stored.muted, now.level], [100, true, 0]);
+  await hold(page, 'KeyM');
+  now = await level(page);
+  assert.deepEqual([now.stored.volume, now.stored.muted, now.level], [100, false, 1]);
+  await page.close();
+});
+
 test('Tab reaches the menu and fullscreen buttons and Enter presses one; F toggles fullscreen', async () => {
   const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
   await until(page, () => window.doromoka && doromoka.presents >= 2);

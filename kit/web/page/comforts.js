@@ -78,7 +78,8 @@
     values.volume = Math.min(100, Math.max(0, volume));
     applyVolume();
     settings.save();
-    notice(muted ? (japanese() ? '消音' : 'Muted')
+    // While muted the level is the one the sound comes back at.
+    notice(muted ? (japanese() ? `消音（戻すと音量 ${values.volume}%）` : `Muted (back at ${values.volume}%)`)
                  : `${japanese() ? '音量' : 'Volume'} ${values.volume}%`);
   }
 
@@ -111,11 +112,11 @@
         break;
       case 'Minus':
       case 'NumpadSubtract':
-        changeVolume(false, values.volume - VOLUME_STEP);
+        changeVolume(values.muted, values.volume - VOLUME_STEP);
         break;
       case 'Equal':
       case 'NumpadAdd':
-        changeVolume(false, values.volume + VOLUME_STEP);
+        changeVolume(values.muted, values.volume + VOLUME_STEP);
         break;
       case 'KeyF':
         toggleFullscreen();

@@ -219,29 +219,143 @@
     Start: ['RezededeTheme'], Opening: ['RezededeTheme'], Game: ['RezededeEnding', 'RezededeBAD'],
     Result: ['RezededeTitle'], Result2: ['RezededeTitle'],
   };
+  // The mix, as the desktop's (kit/sdl/sound_bank.cpp, kit/sdl/master_bus.cpp):
+  // every voice staged below full level (music a little above the effects),
+  // their sum through a look-ahead limiter whose ceiling is -1 dBFS, then the
+  // master volume, which glides to a new level instead of jumping.
+  const EFFECT_LEVEL = 48 / 128;
+  const MUSIC_LEVEL = 56 / 128;
+  const VOLUME_GLIDE_S = 0.008;
+  const VOICE_FADE_S = 0.004;  // a voice stopped or restarted fades out this fast
+  // The limiter runs as an AudioWorklet, from this function's source: the
+  // desktop's algorithm, sample for sample.
+  function limiterModule(ceiling, lookAhead, releaseSeconds) {
+    class Limiter extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.release = 1 - Math.exp(-1 / (releaseSeconds * sampleRate));
+        this.held = 1;
+        this.sum = lookAhead;
+        this.at = 0;
+        this.delayed = new Float32Array(2 * lookAhead);
+        this.heldRing = new Float64Array(lookAhead).fill(1);
+        this.minGain = new Float64Array(lookAhead);
+        this.minFrame = new Float64Array(lookAhead);
+        this.minFront = 0;
+        this.minCount = 0;
+        this.frame = 0;
+      }
+      process(inputs, outputs) {
+        const input = inputs[0];
+        const [outLeft, outRight] = outputs[0];
+        const left = input.length > 0 ? input[0] : null;
+        const right = input.length > 1 ? input[1] : left;
+        for (let i = 0; i < outLeft.length; ++i) {
+          const l = left ? left[i] : 0;
+          const r = right ? right[i] : 0;
+          const peak = Math.max(Math.abs(l), Math.abs(r));
+          const needed = peak > ceiling ? ceiling / peak : 1;
+          if (this.minCount > 0 && this.minFrame[this.minFront] <= this.frame - lookAhead) {
+            this.minFront = (this.minFront + 1) % lookAhead;
+            this.minCount -= 1;
+          }
+          while (this.minCount > 0 &&
+                 this.minGain[(this.minFront + this.minCount - 1) % lookAhead] >= needed) {
+            this.minCount -= 1;
+          }
+          const back = (this.minFront + this.minCount) % lookAhead;
+          this.minGain[back] = needed;
+          this.minFrame[back] = this.frame;
+          this.minCount += 1;
+          const lowest = this.minGain[this.minFront];
+          this.held = lowest < this.held ? lowest : this.held + (lowest - this.held) * this.release;
+          this.sum += this.held - this.heldRing[this.at];
+          this.heldRing[this.at] = this.held;
+          const limit = Math.min(1, this.sum / lookAhead);
+          this.delayed[2 * this.at] = l;
+          this.delayed[2 * this.at + 1] = r;
+          this.at = (this.at + 1) % lookAhead;
+          outLeft[i] = this.delayed[2 * this.at] * limit;
+          outRight[i] = this.delayed[2 * this.at + 1] * limit;
+          this.frame += 1;
+        }
+        return true;
+      }
+    }
+    registerProcessor('doromoka-limiter', Limiter);
+  }
+  const LIMITER_SOURCE = `(${limiterModule})(0.891, 128, 0.120);`;
+
   class Audio {
     constructor() {
       this.context = null;
-      this.output = null;
+      this.output = null;   // the master volume
+      this.buses = null;    // {effects, music}: the staged sums, into the limiter
+      this.limited = null;  // a promise: the limiter is in the graph
+      this.when = null;     // for offline rendering: the time calls are made at
       this.sounds = new Map();
       this.waiting = [];  // sounds to decode, in turn
       this.decoding = false;
       this.level = 1;  // the master volume, 0 to 1 (kit/web/page/comforts.js sets it)
     }
+    now() {
+      return this.when !== null ? this.when : this.context.currentTime;
+    }
     setLevel(level) {
       this.level = level;
       if (this.output) {
-        this.output.gain.value = level;
+        const gain = this.output.gain;
+        const now = this.now();
+        gain.cancelScheduledValues(now);
+        gain.setValueAtTime(gain.value, now);
+        gain.linearRampToValueAtTime(level, now + VOLUME_GLIDE_S);
       }
+    }
+    // The mix's nodes in `context`: the voices go into the buses, the
+    // buses straight to the master volume until the limiter's module has
+    // loaded (a few milliseconds), then through the limiter.
+    connect(context) {
+      this.context = context;
+      this.output = context.createGain();
+      this.output.gain.value = this.level;
+      this.output.connect(context.destination);
+      const sum = context.createGain();
+      sum.connect(this.output);
+      this.buses = {effects: context.createGain(), music: context.createGain()};
+      this.buses.effects.gain.value = EFFECT_LEVEL;
+      this.buses.music.gain.value = MUSIC_LEVEL;
+      this.buses.effects.connect(sum);
+      this.buses.music.connect(sum);
+      const module = URL.createObjectURL(new Blob([LIMITER_SOURCE], {type: 'text/javascript'}));
+      this.limited = (context.audioWorklet ? context.audioWorklet.addModule(module)
+                                           : Promise.reject(new Error('no AudioWorklet')))
+        .then(() => new AudioWorkletNode(context, 'doromoka-limiter', {
+          numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [2],
+          channelCount: 2, channelCountMode: 'explicit', channelInterpretation: 'speakers'}))
+        .catch(() => {
+          // A browser without worklets: its compressor as a limiter, which
+          // only lets a short peak through.
+          const compressor = context.createDynamicsCompressor();
+          compressor.threshold.value = -6;
+          compressor.knee.value = 0;
+          compressor.ratio.value = 20;
+          compressor.attack.value = 0.001;
+          compressor.release.value = 0.12;
+          return compressor;
+        })
+        .then((limiter) => {
+          sum.disconnect();
+          sum.connect(limiter);
+          limiter.connect(this.output);
+          URL.revokeObjectURL(module);
+        });
+      return this.limited;
     }
     // Opening the browser's audio can take a second where there is no sound
     // device, so it waits until the first picture is on the screen.
     start() {
       if (!this.context) {
-        this.context = new AudioContext();
-        this.output = this.context.createGain();
-        this.output.gain.value = this.level;
-        this.output.connect(this.context.destination);
+        this.connect(new AudioContext());
         this.sounds.forEach((sound) => {
           if (!isMusic(sound.path) || sound.voices.some((voice) => voice && voice.waiting)) {
             this.decode(sound);
@@ -338,22 +452,35 @@
       const node = this.context.createBufferSource();
       node.buffer = sound.buffer;
       node.loop = loop;
-      node.connect(this.output);
-      node.start();
-      sound.voices[index] = {node};
+      const fader = this.context.createGain();
+      node.connect(fader);
+      fader.connect(loop ? this.buses.music : this.buses.effects);
+      node.onended = () => {
+        node.disconnect();
+        fader.disconnect();
+      };
+      node.start(this.now());
+      sound.voices[index] = {node, fader, start: this.now()};
       if (page.soundsStarted.length < MAX_FIGURES) {
         page.soundsStarted.push(sound.path);
       }
     }
     stopVoice(sound, index) {
+      // Faded out in a few milliseconds rather than cut (a click), then let
+      // go; one that has barely begun (many coins in one pass restart the
+      // same voice) stops at once, so that no more voices sound together
+      // than a sound has.
       const voice = sound.voices[index];
       if (voice && voice.node) {
+        const now = this.now();
+        const fade = now - voice.start < VOICE_FADE_S ? 0 : VOICE_FADE_S;
+        voice.fader.gain.setValueAtTime(1, now);
+        voice.fader.gain.linearRampToValueAtTime(0, now + fade);
         try {
-          voice.node.stop();
+          voice.node.stop(now + fade);
         } catch (error) {
           // never started: nothing to stop
         }
-        voice.node.disconnect();
       }
       sound.voices[index] = null;
     }
@@ -394,6 +521,10 @@
     }
   }
   page.audio = new Audio();
+  // For the mix's test, which renders a round offline through the same mix:
+  // the class, and a sound file's bytes once its pack is here (else null).
+  page.Audio = Audio;
+  page.soundBytes = (path) => (loading.coming(path) ? null : FS.readFile('/' + path));
 
   // --- keys held and tapped, read by the game once a pass ---
   // `keyboard` holds the keys down now; `tapped` the keys that went down
