@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/sim/bounded_read.h"
+#include "kit/bounded_read.h"
 #include "kit/file_replacement.h"
 
 namespace fs = std::filesystem;

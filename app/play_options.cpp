@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/tr.h"
+#include "common/tr.h"
 #include "kit/excerpt.h"
 
 using kit::Excerpt;

@@ -23,20 +23,20 @@
 #include <optional>
 #include <string>
 
-#include "app/language.h"
-#include "app/overlay_catalogue.h"
-#include "app/program.h"
-#include "app/round_end.h"
-#include "app/session_recording.h"
-#include "app/sim/key_script.h"
-#include "app/sim/trace.h"
 #include "game/money_taken.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/web_backend.h"
+#include "program/language.h"
+#include "program/overlay_catalogue.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
+#include "program/trace.h"
+#include "replay/key_script.h"
+#include "replay/round_end.h"
+#include "replay/session_recording.h"
 #include "scene/scene_id.h"
-#include "scene/scene_mgr.h"
 
 namespace {
 

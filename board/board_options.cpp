@@ -2,8 +2,8 @@
 
 #include <getopt.h>
 
-#include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
+#include "kit/decimal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/sim/bounded_read.h"
 #include "app/sim/excerpt.h"
 #include "board/http/api.h"
+#include "kit/bounded_read.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
-#include "app/sim/sim_limits.h"
+#include "kit/decimal.h"
+#include "replay/script_limits.h"
 
 namespace {
 

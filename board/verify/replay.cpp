@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/key_hold.h"
-#include "app/program.h"
-#include "app/script_keys.h"
-#include "app/sim/key_script.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
+#include "replay/key_script.h"
+#include "replay/script_keys.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hold.h"
-#include "app/program.h"
-#include "app/sim/key_script.h"
+#include "common/key_hold.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
+#include "replay/key_script.h"
 
 namespace {
 

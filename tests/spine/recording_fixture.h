@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <optional>
 
-#include "app/key_hold.h"
-#include "app/sim/bounded_read.h"
 #include "app/sim/excerpt.h"
-#include "app/sim/key_script.h"
 #include "app/sim/sim_options.h"
+#include "common/key_hold.h"
+#include "kit/bounded_read.h"
+#include "replay/key_script.h"
 
 namespace {
 

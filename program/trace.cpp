@@ -1,8 +1,8 @@
-#include "app/sim/trace.h"
+#include "program/trace.h"
 
 #include "game/money_taken.h"
 #include "game/s_game.h"
-#include "scene/scene_mgr.h"
+#include "program/scene_mgr.h"
 #include "story/ending_scene.h"
 #include "story/s_opening.h"
 

@@ -1,6 +1,6 @@
-#include "app/overlay_catalogue.h"
+#include "program/overlay_catalogue.h"
 
-#include "app/tr.h"
+#include "common/tr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 
 int keyHold[256];
 

@@ -1,8 +1,8 @@
-#include "app/session_recording.h"
+#include "replay/session_recording.h"
 
 #include <algorithm>
 
-#include "app/key_runs.h"
+#include "replay/key_runs.h"
 
 SessionRecording::SessionRecording(std::uint32_t seed) {
     text_.reserve(kRoundRoom);

@@ -1,4 +1,4 @@
-#include "app/sim/json_line.h"
+#include "program/json_line.h"
 
 #include <cstdio>
 

@@ -1,12 +1,12 @@
-#include "app/program.h"
+#include "program/program.h"
 
 #include <cstdio>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
+#include "common/tr.h"
 #include "kit/kit.h"
-#include "scene/scene_mgr.h"
+#include "program/scene_mgr.h"
 #include "story/s_start.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sim/json_line.h"
 #include "kit/kit.h"
+#include "program/json_line.h"
 
 class SceneMgr;
 

@@ -1,13 +1,13 @@
-#include "app/sim/key_script.h"
+#include "replay/key_script.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "app/script_keys.h"
-#include "app/sim/decimal.h"
 #include "app/sim/excerpt.h"
-#include "app/sim/sim_limits.h"
+#include "kit/decimal.h"
+#include "replay/script_keys.h"
+#include "replay/script_limits.h"
 
 namespace {
 

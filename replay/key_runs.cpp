@@ -1,9 +1,9 @@
-#include "app/key_runs.h"
+#include "replay/key_runs.h"
 
 #include <cstdio>
 #include <iterator>
 
-#include "app/script_keys.h"
+#include "replay/script_keys.h"
 
 unsigned HeldScriptKeys(const char* keys) {
     unsigned held = 0;

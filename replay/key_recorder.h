@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/output_file.h"
+#include "kit/output_file.h"
 
 // Records the keys the game reads, pass by pass, as a key script that
 // doromoka-sim replays alone: a comment naming the game, the seed line, then

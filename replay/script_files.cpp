@@ -1,13 +1,13 @@
-#include "app/sim/script_files.h"
+#include "replay/script_files.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "app/sim/bounded_read.h"
 #include "app/sim/excerpt.h"
-#include "app/sim/sim_limits.h"
+#include "kit/bounded_read.h"
+#include "replay/script_limits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 
 // The keys a key script names, in the order a recorded line lists them.
 struct ScriptKey {

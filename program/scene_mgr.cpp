@@ -1,4 +1,4 @@
-#include "scene/scene_mgr.h"
+#include "program/scene_mgr.h"
 
 #include "game/s_game.h"
 #include "story/s_opening.h"

@@ -1,6 +1,6 @@
-#include "app/tr.h"
+#include "common/tr.h"
 
-#include "app/message_catalogue.h"
+#include "common/message_catalogue.h"
 
 namespace {
 const MessageCatalogue* current = nullptr;

@@ -1,4 +1,4 @@
-#include "app/sim/bounded_read.h"
+#include "kit/bounded_read.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void AwaitWriter(int fd, const std::string& path) {
     }
     // Only the runner reads a FIFO: the game refuses one before.
     std::fprintf(stderr, "doromoka-sim: waiting for a writer of the FIFO %s\n",
-                 Excerpt(path, 200).c_str());
+                 kit::Excerpt(path, 200).c_str());
     while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
     }
 }

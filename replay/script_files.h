@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/sim/key_script.h"
+#include "replay/key_script.h"
 
 // A file name as messages echo it: cut to a readable excerpt, control bytes
 // escaped.

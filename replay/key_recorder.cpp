@@ -1,4 +1,4 @@
-#include "app/key_recorder.h"
+#include "replay/key_recorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/key_runs.h"
 #include "app/sim/excerpt.h"
+#include "replay/key_runs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "kit/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 #include "kit/file_replacement.h"
 
 namespace {
@@ -192,7 +192,7 @@ int OutputFile::Open(const char* program, std::string_view head, std::string& er
         }
         if (fd < 0 && errno == ENXIO) {
             std::fprintf(stderr, "%s: waiting for a reader of the FIFO %s\n", program,
-                         Excerpt(path_, kNameExcerpt).c_str());
+                         kit::Excerpt(path_, kNameExcerpt).c_str());
             fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         } else if (fd >= 0) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

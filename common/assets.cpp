@@ -1,4 +1,4 @@
-#include "app/assets.h"
+#include "common/assets.h"
 
 #include "kit/kit.h"
 

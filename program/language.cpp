@@ -1,11 +1,11 @@
-#include "app/language.h"
+#include "program/language.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
 
-#include "app/message_catalogue.h"
-#include "app/tr.h"
+#include "common/message_catalogue.h"
+#include "common/tr.h"
 
 namespace fs = std::filesystem;
 
