@@ -51,8 +51,7 @@ bool KeyRecorder::Start(std::uint32_t seed, std::string& error) {
         return false;
     }
     fd_ = fd;
-    held_ = 0;
-    passes_ = 0;
+    runs_ = KeyRunCounter{};
     passesKept_ = 0;
     kept_ = size;
     failed_ = false;
@@ -68,28 +67,22 @@ void KeyRecorder::Record(const char* keys) {
     if (fd_ < 0) {
         return;
     }
-    const unsigned held = HeldScriptKeys(keys);
-    if (passes_ > 0 && held != held_) {
-        WriteRun();
-        passes_ = 0;
-    }
-    held_ = held;
-    ++passes_;
+    WriteRun(runs_.Pass(HeldScriptKeys(keys)));
 }
 
-void KeyRecorder::WriteRun() {
-    if (passes_ == 0 || failed_) {
+void KeyRecorder::WriteRun(const KeyRun& run) {
+    if (run.passes == 0 || failed_) {
         return;
     }
     // Formatted on the stack: recording allocates nothing while a round runs.
     char line[kKeyRunBytes];
-    const int size = FormatKeyRun(held_, passes_, line);
+    const int size = FormatKeyRun(run.held, run.passes, line);
     if (!WriteAll(fd_, line, static_cast<std::size_t>(size))) {
         Stop(std::strerror(errno));
         return;
     }
     kept_ += size;
-    passesKept_ += passes_;
+    passesKept_ += run.passes;
 }
 
 // Cuts off what the disk took of a line in part, so that the file stays a
@@ -107,7 +100,7 @@ void KeyRecorder::Close() {
     if (fd_ < 0) {
         return;
     }
-    WriteRun();
+    WriteRun(runs_.Finish());
     close(fd_);
     fd_ = -1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/output_file.h"
+#include "replay/key_runs.h"
 
 // Records the keys the game reads, pass by pass, as a key script that
 // doromoka-sim replays alone: a comment naming the game, the seed line, then
@@ -36,13 +37,12 @@ class KeyRecorder {
     void Close();
 
   private:
-    void WriteRun();
+    void WriteRun(const KeyRun& run);
     void Stop(const char* reason);
 
     OutputFile file_;
     int fd_ = -1;
-    unsigned held_ = 0;    // bit k: kScriptKeys[k] is down
-    long passes_ = 0;      // passes of the run in progress
+    KeyRunCounter runs_;
     long passesKept_ = 0;  // passes of the whole lines in the file
     off_t kept_ = 0;       // bytes of the whole lines in the file
     bool failed_ = false;

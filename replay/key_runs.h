@@ -11,6 +11,43 @@
 inline constexpr std::size_t kScriptHeaderBytes = 96;
 inline constexpr std::size_t kKeyRunBytes = 64;
 
+// A run: `passes` passes in a row with the same script keys down (bit k:
+// kScriptKeys[k]).
+struct KeyRun {
+    unsigned held = 0;
+    long passes = 0;
+};
+
+// The one run-length encoding of the keys a pass holds, shared by every
+// recorder (the --record file, a session's recording, the board's digest):
+// passes with the same script keys down make one run.
+class KeyRunCounter {
+  public:
+    // One pass with `held` down. Returns the run this pass ended, if it
+    // ended one (its passes are then more than 0); the pass starts the next.
+    KeyRun Pass(unsigned held) {
+        KeyRun ended;
+        if (current_.passes > 0 && held != current_.held) {
+            ended = current_;
+            current_.passes = 0;
+        }
+        current_.held = held;
+        ++current_.passes;
+        return ended;
+    }
+    // The run in progress (no passes when none has begun).
+    const KeyRun& Current() const { return current_; }
+    // Ends the run in progress and returns it.
+    KeyRun Finish() {
+        const KeyRun run = current_;
+        current_ = KeyRun{};
+        return run;
+    }
+
+  private:
+    KeyRun current_;
+};
+
 // Which of the script's keys (bit k: kScriptKeys[k]) are down in the 256
 // key bytes the game read.
 unsigned HeldScriptKeys(const char* keys);

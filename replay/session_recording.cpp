@@ -20,14 +20,11 @@ void SessionRecording::Append(const char* text, std::size_t size) {
 }
 
 void SessionRecording::Record(const char* keys) {
-    const unsigned held = HeldScriptKeys(keys);
-    if (passes_ > 0 && held != held_) {
+    const KeyRun ended = runs_.Pass(HeldScriptKeys(keys));
+    if (ended.passes > 0) {
         char line[kKeyRunBytes];
-        Append(line, static_cast<std::size_t>(FormatKeyRun(held_, passes_, line)));
-        passes_ = 0;
+        Append(line, static_cast<std::size_t>(FormatKeyRun(ended.held, ended.passes, line)));
     }
-    held_ = held;
-    ++passes_;
 }
 
 void SessionRecording::MakeRoom() {
@@ -45,9 +42,10 @@ void SessionRecording::MakeRoom() {
 
 std::string SessionRecording::Script() const {
     std::string script = text_;
-    if (passes_ > 0) {
+    const KeyRun& run = runs_.Current();
+    if (run.passes > 0) {
         char line[kKeyRunBytes];
-        script.append(line, static_cast<std::size_t>(FormatKeyRun(held_, passes_, line)));
+        script.append(line, static_cast<std::size_t>(FormatKeyRun(run.held, run.passes, line)));
     }
     return script;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "replay/key_runs.h"
+
 // Records the keys the game reads, pass by pass, in memory, as the key
 // script --record writes to a file: the header with the seed, then one line
 // per run of passes with the same keys down. A round's run is kept from it.
@@ -32,7 +34,6 @@ class SessionRecording {
     void Append(const char* text, std::size_t size);
 
     std::string text_;  // the header and the finished runs
-    unsigned held_ = 0;
-    long passes_ = 0;  // passes of the run in progress
+    KeyRunCounter runs_;
     bool whole_ = true;
 };
