@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/sim/excerpt.h"
+#include "kit/decimal.h"
+#include "kit/excerpt.h"
 #include "kit/file_replacement.h"
 
 namespace fs = std::filesystem;
@@ -44,17 +46,11 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     if (text.empty() || text.size() > 3) {
         return false;
     }
-    int parsed = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        parsed = parsed * 10 + (c - '0');
-    }
-    if (parsed < low || parsed > high) {
+    const auto parsed = ParseDecimal(text, static_cast<unsigned long long>(std::max(high, 0)));
+    if (!parsed || static_cast<int>(*parsed) < low) {
         return false;
     }
-    value = parsed;
+    value = static_cast<int>(*parsed);
     return true;
 }
 
@@ -208,13 +204,13 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
     if (!ReadSettingsFile(path, text, problem)) {
         if (!problem.empty()) {
             std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
-                         Excerpt(path, 200).c_str(), problem.c_str());
+                         kit::Excerpt(path, 200).c_str(), problem.c_str());
         }
         return settings;
     }
     if (!ParseSettings(text, settings, problem)) {
         std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
-                     Excerpt(path, 200).c_str(), problem.c_str());
+                     kit::Excerpt(path, 200).c_str(), problem.c_str());
         return kit::PlayerSettings{};
     }
     return settings;
@@ -316,7 +312,7 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
         if (!cannotSaveSaid_) {
             cannotSaveSaid_ = true;
             std::fprintf(stderr, "doromoka: cannot save the settings to %s: %s\n",
-                         Excerpt(path_, 200).c_str(), error.c_str());
+                         kit::Excerpt(path_, 200).c_str(), error.c_str());
         }
         return;
     }

@@ -25,6 +25,7 @@
 
 #include "game/money_taken.h"
 #include "kit/backend.h"
+#include "kit/decimal.h"
 #include "kit/kit.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/web_backend.h"
@@ -60,9 +61,9 @@ struct PageArguments {
 };
 
 bool ParseNumber(const char* text, unsigned long long max, unsigned long long& value) {
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return end != text && *end == '\0' && text[0] != '-' && value <= max;
+    const auto parsed = ParseDecimal(text, max);
+    value = parsed.value_or(0);
+    return parsed.has_value();
 }
 
 bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string& error) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 #include "replay/key_runs.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool WriteAll(int fd, const char* text, std::size_t size) {
 bool KeyRecorder::Prepare(const std::string& path, bool replace, std::string& error) {
     Close();
     if (!file_.Check(path, {.replace = replace, .streams = false}, error)) {
-        error = "cannot record into " + Excerpt(path, 200) + ": " + error;
+        error = "cannot record into " + kit::Excerpt(path, 200) + ": " + error;
         return false;
     }
     return true;
@@ -47,7 +47,7 @@ bool KeyRecorder::Start(std::uint32_t seed, std::string& error) {
     const int fd =
         file_.Open("doromoka", std::string_view(header, static_cast<std::size_t>(size)), error);
     if (fd < 0) {
-        error = "cannot record into " + Excerpt(file_.Path(), 200) + ": " + error;
+        error = "cannot record into " + kit::Excerpt(file_.Path(), 200) + ": " + error;
         return false;
     }
     fd_ = fd;
@@ -92,7 +92,7 @@ void KeyRecorder::Stop(const char* reason) {
     failed_ = true;
     const bool cut = ftruncate(fd_, kept_) == 0;
     std::fprintf(stderr, "doromoka: the recording stopped (%s): %s keeps its first %ld passes%s\n",
-                 reason, Excerpt(file_.Path(), 200).c_str(), passesKept_,
+                 reason, kit::Excerpt(file_.Path(), 200).c_str(), passesKept_,
                  cut ? "" : ", then a line cut short");
 }
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/sim/excerpt.h"
 #include "kit/decimal.h"
+#include "kit/excerpt.h"
 #include "replay/script_keys.h"
 #include "replay/script_limits.h"
 
@@ -112,7 +112,7 @@ bool KeyScript::Parse(std::string_view text, std::string& error) {
         if (words[0][0] == '#') {
             const SeedLine seedLine = ReadSeedLine(line);
             if (seedLine.claimed && !seedLine.seed) {
-                error = where + "'" + Excerpt(TrimBlanks(line)) +
+                error = where + "'" + kit::Excerpt(TrimBlanks(line)) +
                         "' is not a seed line (# seed: S, with S from 0 to 4294967295)";
                 return false;
             }
@@ -123,7 +123,7 @@ bool KeyScript::Parse(std::string_view text, std::string& error) {
         }
         const auto passes = ParseDecimal(words[0], static_cast<unsigned long long>(kMaxPasses));
         if (!passes || *passes == 0) {
-            error = where + "'" + Excerpt(words[0]) + "' is not a pass count from 1 to " +
+            error = where + "'" + kit::Excerpt(words[0]) + "' is not a pass count from 1 to " +
                     std::to_string(kMaxPasses);
             return false;
         }
@@ -131,7 +131,7 @@ bool KeyScript::Parse(std::string_view text, std::string& error) {
         for (std::size_t w = 1; w < words.size(); ++w) {
             const int key = ParseKey(words[w]);
             if (key < 0) {
-                error = where + "unknown key '" + Excerpt(words[w]) +
+                error = where + "unknown key '" + kit::Excerpt(words[w]) +
                         "' (keys are Z, UP, DOWN, LEFT, RIGHT)";
                 return false;
             }

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/sim/excerpt.h"
 #include "kit/bounded_read.h"
+#include "kit/excerpt.h"
 #include "replay/script_limits.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr std::size_t kNameExcerpt = 200;
 }  // namespace
 
 std::string Name(const std::string& path) {
-    return Excerpt(path, kNameExcerpt);
+    return kit::Excerpt(path, kNameExcerpt);
 }
 
 bool LoadKeyScript(const std::string& path, KeyScript& keys, std::string& error) {
