@@ -6,24 +6,6 @@
 #include "story/s_result2.h"
 #include "story/s_start.h"
 
-const char* SceneName(SceneId id) {
-    switch (id) {
-        case SceneId::Start:
-            return "Start";
-        case SceneId::Opening:
-            return "Opening";
-        case SceneId::Game:
-            return "Game";
-        case SceneId::Result:
-            return "Result";
-        case SceneId::Result2:
-            return "Result2";
-        case SceneId::None:
-            break;
-    }
-    return "None";
-}
-
 SceneMgr::SceneMgr() : scene(Create(SceneId::Start)) {}
 
 std::unique_ptr<BaseScene> SceneMgr::Create(SceneId id) {
