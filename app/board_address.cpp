@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ long CountCharacters(const std::string& text) {
 
 bool BoardRunsAddress(const std::string& url, std::string& runs, std::string& error) {
     const std::string refused =
-        "the board's address must be an http:// or https:// address, not '" + Excerpt(url) + "'";
+        "the board's address must be an http:// or https:// address, not '" + kit::Excerpt(url) +
+        "'";
     if (url.size() > kMaxAddressBytes) {
         error = "the board's address is too long";
         return false;
@@ -122,7 +123,7 @@ bool CheckBoardName(const std::string& raw, std::string& name, std::string& erro
     }
     if (characters < 1 || characters > static_cast<long>(kMaxNameCharacters)) {
         error = "the board name must be 1 to " + std::to_string(kMaxNameCharacters) +
-                " characters, not '" + Excerpt(trimmed) + "'";
+                " characters, not '" + kit::Excerpt(trimmed) + "'";
         return false;
     }
     name = trimmed;

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string DescribeAnswer(long status, const std::string& body, bool& accepted)
         answer["error"].is_string()) {
         reason = answer["error"].get<std::string>();
     }
-    return "refused (" + std::to_string(status) + "): " + Excerpt(reason, 200);
+    return "refused (" + std::to_string(status) + "): " + kit::Excerpt(reason, 200);
 }
 
 }  // namespace
@@ -158,10 +158,10 @@ void BoardSender::Post(const std::string& recording) {
         said = DescribeAnswer(status, transfer.answer, accepted);
     }
     if (accepted) {
-        std::fprintf(stderr, "doromoka: board: the run went to %s: %s\n", Excerpt(shown_).c_str(),
-                     said.c_str());
+        std::fprintf(stderr, "doromoka: board: the run went to %s: %s\n",
+                     kit::Excerpt(shown_).c_str(), said.c_str());
     } else {
         std::fprintf(stderr, "doromoka: board: could not send the run to %s: %s\n",
-                     Excerpt(shown_).c_str(), said.c_str());
+                     kit::Excerpt(shown_).c_str(), said.c_str());
     }
 }

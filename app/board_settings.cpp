@@ -5,7 +5,7 @@
 
 #include "app/board_address.h"
 #include "app/settings.h"
-#include "app/sim/excerpt.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool ChooseBoard(const PlayOptions& options, const std::string& settingsPath, Bo
     // plays on.
     const auto ignoring = [&settingsPath](const std::string& why) {
         std::fprintf(stderr, "doromoka: ignoring the board in the settings file %s: %s\n",
-                     Excerpt(settingsPath, 200).c_str(), why.c_str());
+                     kit::Excerpt(settingsPath, 200).c_str(), why.c_str());
     };
     std::string name = DefaultBoardName();
     if (options.boardName) {

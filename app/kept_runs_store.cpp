@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/sim/bounded_read.h"
+#include "kit/bounded_read.h"
 #include "kit/file_replacement.h"
+#include "kit/folder_lock.h"
+#include "kit/xdg_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +25,6 @@ namespace {
 // Ten lines of a few dozen bytes; anything much larger is no table.
 constexpr std::size_t kMaxTableBytes = 16 * 1024;
 constexpr const char* kTableName = "table.tsv";
-
-bool Absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
 
 // Writes `text` as the whole of `path`, atomically.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
@@ -40,29 +38,6 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
     }
     return file.Commit(&error);
 }
-
-// Holds an exclusive lock on the folder's lock file while it lives; no lock
-// (and no wait) when the file cannot be made.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& folder) {
-        fd_ = open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd_ >= 0) {
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-  private:
-    int fd_ = -1;
-};
 
 // Renames a table that is not one out of the way: NAME.corrupt, else
 // NAME.corrupt-2, ... Returns the new name, or "" when it could not.
@@ -106,15 +81,7 @@ std::string NewRecordingName(const std::string& folder, const std::string& date)
 }  // namespace
 
 std::string KeptRunsFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (Absolute(data)) {
-        return (fs::path(data) / "doromoka" / "runs").string();
-    }
-    const char* home = std::getenv("HOME");
-    if (Absolute(home)) {
-        return (fs::path(home) / ".local" / "share" / "doromoka" / "runs").string();
-    }
-    return "";
+    return XdgFolder("XDG_DATA_HOME", ".local/share", "doromoka/runs");
 }
 
 std::string LocalDateNow() {
@@ -173,7 +140,7 @@ int KeptRunsStore::Keep(KeptRun run, const std::string& script, std::vector<Kept
         table = Load();
         return 0;
     }
-    const FolderLock lock(folder_);
+    const FolderLock lock(folder_ + "/.lock", FolderLock::On::kLockFile);
     table = Load();
     const int rank = RankAmong(table, run);
     if (rank == 0) {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/language.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
 #include "app/scores_command.h"
+#include "program/language.h"
 
 int main(int argc, char** argv) {
     // A trace's reader that goes away is a failed write the game reports and

@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/tr.h"
+#include "common/tr.h"
+#include "kit/decimal.h"
 #include "kit/excerpt.h"
 
 using kit::Excerpt;
@@ -146,16 +147,11 @@ bool TakeFileName(const char* option, std::string& into, std::string& error) {
 
 // A whole number from 1 to kMaxScale, nothing else.
 bool ParseScale(const char* text, int& scale) {
-    if (text[0] < '0' || text[0] > '9') {
-        return false;  // strtol would also take a sign or leading blanks
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > kMaxScale) {
+    const auto value = ParseDecimal(text, kMaxScale);
+    if (!value || *value < 1) {
         return false;
     }
-    scale = static_cast<int>(value);
+    scale = static_cast<int>(*value);
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/tr.h"
+#include "common/tr.h"
 #include "game/money_taken.h"
-#include "scene/scene_mgr.h"
+#include "program/scene_mgr.h"
 
 std::string YenText(int yen) {
     char text[64];

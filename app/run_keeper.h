@@ -8,9 +8,9 @@
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
 #include "app/kept_runs_writer.h"
-#include "app/round_end.h"
-#include "app/session_recording.h"
 #include "kit/sdl/score_board.h"
+#include "replay/round_end.h"
+#include "replay/session_recording.h"
 
 class SceneMgr;
 

@@ -4,7 +4,7 @@
 
 #include "app/kept_runs_store.h"
 #include "app/run_keeper.h"
-#include "app/tr.h"
+#include "common/tr.h"
 
 int PrintScores(bool noSettings) {
     const std::string folder = noSettings ? "" : KeptRunsFolder();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/sim/excerpt.h"
+#include "kit/decimal.h"
+#include "kit/excerpt.h"
 #include "kit/file_replacement.h"
+#include "kit/folder_lock.h"
+#include "kit/xdg_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +30,6 @@ namespace {
 constexpr off_t kMaxFileBytes = 64 * 1024;
 constexpr const char* kHeader =
     "# Doromoka's settings, written by the game when the player changes one.";
-
-bool Absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -44,17 +44,11 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     if (text.empty() || text.size() > 3) {
         return false;
     }
-    int parsed = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        parsed = parsed * 10 + (c - '0');
-    }
-    if (parsed < low || parsed > high) {
+    const auto parsed = ParseDecimal(text, static_cast<unsigned long long>(std::max(high, 0)));
+    if (!parsed || static_cast<int>(*parsed) < low) {
         return false;
     }
-    value = parsed;
+    value = static_cast<int>(*parsed);
     return true;
 }
 
@@ -115,15 +109,7 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
 }
 
 std::string SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (Absolute(config)) {
-        return (fs::path(config) / "doromoka" / "settings.conf").string();
-    }
-    const char* home = std::getenv("HOME");
-    if (Absolute(home)) {
-        return (fs::path(home) / ".config" / "doromoka" / "settings.conf").string();
-    }
-    return "";
+    return XdgFolder("XDG_CONFIG_HOME", ".config", "doromoka/settings.conf");
 }
 
 bool ForEachSetting(const std::string& text,
@@ -208,13 +194,13 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
     if (!ReadSettingsFile(path, text, problem)) {
         if (!problem.empty()) {
             std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
-                         Excerpt(path, 200).c_str(), problem.c_str());
+                         kit::Excerpt(path, 200).c_str(), problem.c_str());
         }
         return settings;
     }
     if (!ParseSettings(text, settings, problem)) {
         std::fprintf(stderr, "doromoka: ignoring the settings file %s: %s\n",
-                     Excerpt(path, 200).c_str(), problem.c_str());
+                     kit::Excerpt(path, 200).c_str(), problem.c_str());
         return kit::PlayerSettings{};
     }
     return settings;
@@ -240,31 +226,7 @@ bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, 
     return file.Commit(&error);
 }
 
-namespace {
-
-// Holds an exclusive lock on the settings file's folder while it lives, so
-// that games saving at the same moment take turns. The folder, not the file:
-// the file is replaced by another at every save.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& path) {
-        fd_ = open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) {
-            close(fd_);  // lets the lock go
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-  private:
-    int fd_ = -1;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 SettingsKeeper::SettingsKeeper(std::string path, const kit::PlayerSettings& stored,
                                const kit::PlayerSettings& inUse)
@@ -279,7 +241,8 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
     }
     std::error_code code;
     fs::create_directories(fs::path(path_).parent_path(), code);
-    const FolderLock lock(path_);
+    // The folder, not the file: the file is replaced by another at every save.
+    const FolderLock lock(fs::path(path_).parent_path().string(), FolderLock::On::kFolder);
     // Another game may have saved a setting since: the file as it is now,
     // with only the settings changed here put in.
     kit::PlayerSettings latest = stored_;
@@ -316,7 +279,7 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
         if (!cannotSaveSaid_) {
             cannotSaveSaid_ = true;
             std::fprintf(stderr, "doromoka: cannot save the settings to %s: %s\n",
-                         Excerpt(path_, 200).c_str(), error.c_str());
+                         kit::Excerpt(path_, 200).c_str(), error.c_str());
         }
         return;
     }

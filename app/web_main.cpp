@@ -23,20 +23,21 @@
 #include <optional>
 #include <string>
 
-#include "app/language.h"
-#include "app/overlay_catalogue.h"
-#include "app/program.h"
-#include "app/round_end.h"
-#include "app/session_recording.h"
-#include "app/sim/key_script.h"
-#include "app/sim/trace.h"
 #include "game/money_taken.h"
 #include "kit/backend.h"
+#include "kit/decimal.h"
 #include "kit/kit.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/web_backend.h"
+#include "program/language.h"
+#include "program/overlay_catalogue.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
+#include "program/trace.h"
+#include "replay/key_script.h"
+#include "replay/round_end.h"
+#include "replay/session_recording.h"
 #include "scene/scene_id.h"
-#include "scene/scene_mgr.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ struct PageArguments {
 };
 
 bool ParseNumber(const char* text, unsigned long long max, unsigned long long& value) {
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return end != text && *end == '\0' && text[0] != '-' && value <= max;
+    const auto parsed = ParseDecimal(text, max);
+    value = parsed.value_or(0);
+    return parsed.has_value();
 }
 
 bool ParseArguments(int argc, char** argv, PageArguments& arguments, std::string& error) {

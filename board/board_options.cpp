@@ -2,8 +2,8 @@
 
 #include <getopt.h>
 
-#include "app/sim/decimal.h"
-#include "app/sim/excerpt.h"
+#include "kit/decimal.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         switch (option) {
             case kListen:
                 if (!ParseListen(value, options)) {
-                    error = "--listen wants ADDRESS:PORT, not '" + Excerpt(value) + "'";
+                    error = "--listen wants ADDRESS:PORT, not '" + kit::Excerpt(value) + "'";
                     return false;
                 }
                 break;
@@ -76,8 +76,8 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 break;
             case kRate:
                 if (!ParseCount(optarg, 1, 100000, options.ratePerMinute)) {
-                    error = "--rate-limit wants a number from 1 to 100000, not '" + Excerpt(value) +
-                            "'";
+                    error = "--rate-limit wants a number from 1 to 100000, not '" +
+                            kit::Excerpt(value) + "'";
                     return false;
                 }
                 break;
@@ -102,12 +102,12 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 error = std::string("option ") + argv[optind - 1] + " needs a value";
                 return false;
             default:
-                error = "unknown option '" + Excerpt(argv[optind - 1]) + "'";
+                error = "unknown option '" + kit::Excerpt(argv[optind - 1]) + "'";
                 return false;
         }
     }
     if (optind < argc) {
-        error = "unexpected argument '" + Excerpt(argv[optind]) + "'";
+        error = "unexpected argument '" + kit::Excerpt(argv[optind]) + "'";
         return false;
     }
     return true;
@@ -153,7 +153,7 @@ std::string BoardHelp() {
 
 bool ParseVerifiers(const std::string& text, int& verifiers, std::string& error) {
     if (!ParseCount(text.c_str(), 1, 64, verifiers)) {
-        error = "--verifiers wants a number from 1 to 64, not '" + Excerpt(text) + "'";
+        error = "--verifiers wants a number from 1 to 64, not '" + kit::Excerpt(text) + "'";
         return false;
     }
     return true;
@@ -161,7 +161,7 @@ bool ParseVerifiers(const std::string& text, int& verifiers, std::string& error)
 
 bool ParseConnections(const std::string& text, int& connections, std::string& error) {
     if (!ParseCount(text.c_str(), 1, 100, connections)) {
-        error = "--db-connections wants a number from 1 to 100, not '" + Excerpt(text) + "'";
+        error = "--db-connections wants a number from 1 to 100, not '" + kit::Excerpt(text) + "'";
         return false;
     }
     return true;

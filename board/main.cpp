@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "app/sim/excerpt.h"
 #include "board/board_options.h"
 #include "board/http/api.h"
 #include "board/http/compressed_files.h"
@@ -26,6 +25,7 @@
 #include "board/verify/board_verifiers.h"
 #include "board/verify/pool.h"
 #include "board/verify/worker.h"
+#include "kit/excerpt.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +39,8 @@ int Fail(const std::string& message, int status) {
 // One line per request. The client's address is left out: standard error
 // often ends up on disk (a journal), and addresses are kept nowhere there.
 void LogRequest(const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s %s %d %zu\n", Excerpt(req.method, 16).c_str(),
-                 Excerpt(req.path, 200).c_str(), res.status, res.body.size());
+    std::fprintf(stderr, "%s %s %d %zu\n", kit::Excerpt(req.method, 16).c_str(),
+                 kit::Excerpt(req.path, 200).c_str(), res.status, res.body.size());
 }
 
 int Serve(const BoardOptions& options) {
@@ -54,7 +54,7 @@ int Serve(const BoardOptions& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     if (!options.web.empty() && !fs::is_directory(options.web)) {
-        return Fail("--web: no folder " + Excerpt(options.web), 2);
+        return Fail("--web: no folder " + kit::Excerpt(options.web), 2);
     }
     std::unique_ptr<Store> store;
     bool prepared = false;
@@ -95,7 +95,7 @@ int Serve(const BoardOptions& options) {
         server.set_file_extension_and_mimetype_mapping("json", "application/json");
         server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
         if (!server.set_mount_point("/", options.web)) {
-            return Fail("--web: cannot serve " + Excerpt(options.web), 2);
+            return Fail("--web: cannot serve " + kit::Excerpt(options.web), 2);
         }
         SendCompressedForms(server, options.web);
     }
@@ -107,14 +107,14 @@ int Serve(const BoardOptions& options) {
         port = -1;
     }
     if (port <= 0) {
-        return Fail("cannot listen on " + Excerpt(options.host) + ":" +
+        return Fail("cannot listen on " + kit::Excerpt(options.host) + ":" +
                         std::to_string(options.port) + ": " + std::strerror(errno),
                     1);
     }
     const bool v6 = options.host.find(':') != std::string::npos;
     std::fprintf(stderr, "doromoka-board: listening on http://%s%s%s:%d/ (database %s)\n",
                  v6 ? "[" : "", options.host.c_str(), v6 ? "]" : "", port,
-                 Excerpt(ShownDatabase(options.database), 200).c_str());
+                 kit::Excerpt(ShownDatabase(options.database), 200).c_str());
 
     std::thread stopper([&server, &stopSignals] {
         int signal = 0;

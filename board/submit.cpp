@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/sim/bounded_read.h"
-#include "app/sim/excerpt.h"
 #include "board/http/api.h"
+#include "kit/bounded_read.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int RunSubmit(int argc, char** argv) {
             case ':':
                 return Fail(std::string("option ") + argv[optind - 1] + " needs a value", 2);
             default:
-                return Fail("unknown option '" + Excerpt(argv[optind - 1]) + "'", 2);
+                return Fail("unknown option '" + kit::Excerpt(argv[optind - 1]) + "'", 2);
         }
     }
     if (server.empty() || name.empty() || optind + 1 != argc) {
@@ -67,12 +67,12 @@ int RunSubmit(int argc, char** argv) {
     }
     std::string origin, prefix;
     if (!SplitUrl(server, origin, prefix)) {
-        return Fail("--server wants an http:// or https:// address, not '" + Excerpt(server) + "'",
-                    2);
+        return Fail(
+            "--server wants an http:// or https:// address, not '" + kit::Excerpt(server) + "'", 2);
     }
     std::string keys, error;
     if (!ReadAtMost(argv[optind], kMaxBodyBytes - 4096, keys, error)) {
-        return Fail(Excerpt(argv[optind]) + ": " + error, 2);
+        return Fail(kit::Excerpt(argv[optind]) + ": " + error, 2);
     }
 
     httplib::Client client(origin);
@@ -82,8 +82,8 @@ int RunSubmit(int argc, char** argv) {
         json{{"name", name}, {"keys", keys}}.dump(-1, ' ', false, json::error_handler_t::replace);
     const httplib::Result result = client.Post(prefix + "/api/runs", body, "application/json");
     if (!result) {
-        return Fail("cannot reach " + Excerpt(server) + ": " + httplib::to_string(result.error()),
-                    1);
+        return Fail(
+            "cannot reach " + kit::Excerpt(server) + ": " + httplib::to_string(result.error()), 1);
     }
     const json answer = json::parse(result->body, nullptr, false);
     if (result->status == 200 || result->status == 201) {
@@ -101,5 +101,6 @@ int RunSubmit(int argc, char** argv) {
         answer["error"].is_string()) {
         reason = answer["error"].get<std::string>();
     }
-    return Fail("refused (" + std::to_string(result->status) + "): " + Excerpt(reason, 200), 1);
+    return Fail("refused (" + std::to_string(result->status) + "): " + kit::Excerpt(reason, 200),
+                1);
 }

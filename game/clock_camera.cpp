@@ -1,6 +1,6 @@
 // The round clock, the camera that follows the hero, the end of the round
 // and the timing of the last-30-seconds warning.
-#include "app/assets.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"

@@ -2,7 +2,7 @@
 // being picked up, and being drawn.
 #include <cmath>
 
-#include "app/assets.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"

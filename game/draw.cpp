@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/assets.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/tr.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"

@@ -2,8 +2,8 @@
 // and the life of the punch effect.
 #include <cmath>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
 #include "game/punch_rules.h"
 #include "game/s_game.h"
 #include "kit/kit.h"

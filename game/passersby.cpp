@@ -1,7 +1,7 @@
 // The passers-by: arrivals, walking, fleeing, leaving, and bumping the hero.
 #include <cmath>
 
-#include "app/assets.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "game/punch_rules.h"
 #include "game/s_game.h"

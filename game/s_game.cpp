@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/assets.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "game/punch_rules.h"
 #include "kit/kit.h"

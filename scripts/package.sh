@@ -2,7 +2,8 @@
 # Builds the Debian packages from debian/ with Debian's own tools, in a clean
 # copy of the source tree, so that nothing of a build tree or an editor's
 # leftovers gets in and nothing is written outside OUT_DIR:
-#   OUT_DIR/doromoka_VERSION_ARCH.deb, doromoka-tools_VERSION_ARCH.deb (and
+#   OUT_DIR/doromoka_VERSION_ARCH.deb, doromoka-tools_VERSION_ARCH.deb,
+#   doromoka-board_VERSION_ARCH.deb (and
 #   their -dbgsym .ddeb files, the .buildinfo and the .changes).
 # With --source it builds the source package (OUT_DIR/doromoka_VERSION.dsc
 # and .tar.xz) as well.

@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 out=po/doromoka.pot
 [ "${1:-}" = "--to" ] && out=$2
 
-git ls-files -- 'app/*.cpp' 'game/*.cpp' 'story/*.cpp' 2>/dev/null | sort > "${out}.files" ||
-    find app game story -name '*.cpp' | sort > "${out}.files"
+git ls-files -- 'app/*.cpp' 'common/*.cpp' 'game/*.cpp' 'program/*.cpp' 'replay/*.cpp' 'story/*.cpp' 2>/dev/null | sort > "${out}.files" ||
+    find app common game program replay story -name '*.cpp' | sort > "${out}.files"
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=N_ \
     --add-comments=TRANSLATORS: --add-location=file --sort-by-file \
     --package-name=doromoka --package-version="$(sed -n 's/^project(doromoka VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \

@@ -1,6 +1,6 @@
 #include "story/crawl.h"
 
-#include "app/tr.h"
+#include "common/tr.h"
 #include "kit/kit.h"
 
 void DrawCrawl(std::span<const CrawlLine> lines, int x, double scrollY, unsigned color) {

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/key_hold.h"
-#include "app/tr.h"
+#include "common/key_hold.h"
+#include "common/tr.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 

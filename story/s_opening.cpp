@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
+#include "common/tr.h"
 #include "kit/kit.h"
 #include "story/crawl.h"
 

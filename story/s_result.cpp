@@ -1,7 +1,7 @@
 #include "story/s_result.h"
 
-#include "app/assets.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/tr.h"
 
 namespace {
 

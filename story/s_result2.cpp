@@ -1,7 +1,7 @@
 #include "story/s_result2.h"
 
-#include "app/assets.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/tr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "story/s_start.h"
 
-#include "app/assets.h"
-#include "app/key_hold.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
 #include "kit/kit.h"
 
 namespace {

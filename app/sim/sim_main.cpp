@@ -11,18 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/data_folder.h"
-#include "app/language.h"
-#include "app/output_file.h"
-#include "app/program.h"
-#include "app/sim/key_script.h"
-#include "app/sim/script_files.h"
 #include "app/sim/sim_backend.h"
-#include "app/sim/sim_limits.h"
 #include "app/sim/sim_options.h"
-#include "app/sim/trace.h"
 #include "kit/file_replacement.h"
 #include "kit/kit.h"
+#include "kit/output_file.h"
+#include "program/data_folder.h"
+#include "program/language.h"
+#include "program/program.h"
+#include "program/trace.h"
+#include "replay/key_script.h"
+#include "replay/script_files.h"
+#include "replay/script_limits.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/sim/decimal.h"
-#include "app/sim/excerpt.h"
-#include "app/sim/sim_limits.h"
+#include "kit/decimal.h"
+#include "kit/excerpt.h"
+#include "replay/script_limits.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr option kOptions[] = {
 // "'" + std::string&& once it is inlined at -O2 and above.
 std::string Quoted(std::string_view text) {
     std::string quoted = "'";
-    quoted += Excerpt(text);
+    quoted += kit::Excerpt(text);
     quoted += '\'';
     return quoted;
 }

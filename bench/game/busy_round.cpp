@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 
 namespace {

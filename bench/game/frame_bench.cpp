@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/assets.h"
 #include "bench/game/busy_round.h"
+#include "common/assets.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "bench/thread_cpu_time.h"
 #include "kit/key_source.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
 #include "scene/scene_id.h"
-#include "scene/scene_mgr.h"
 
 namespace {
 

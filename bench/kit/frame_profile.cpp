@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
 #include "bench/game/busy_round.h"
+#include "common/assets.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"

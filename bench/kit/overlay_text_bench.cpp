@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/overlay_catalogue.h"
 #include "bench/thread_cpu_time.h"
 #include "kit/overlay_texts.h"
 #include "kit/sdl/window_overlay.h"
+#include "program/overlay_catalogue.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "board/http/api.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "board/daily.h"
 #include "board/http/client_address.h"
 #include "board/names.h"
+#include "kit/decimal.h"
 
 namespace {
 
@@ -34,17 +36,11 @@ std::optional<long long> ParseNumber(const std::string& text, long long min, lon
     if (text.empty() || text.size() > 18) {
         return std::nullopt;
     }
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value < min || value > max) {
+    const auto value = ParseDecimal(text, static_cast<unsigned long long>(std::max(max, 0LL)));
+    if (!value || static_cast<long long>(*value) < min) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<long long>(*value);
 }
 
 std::string UtcNow(std::time_t now) {

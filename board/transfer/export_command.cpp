@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/sim/excerpt.h"
 #include "board/transfer/open_for_transfer.h"
 #include "board/transfer/run_line.h"
 #include "board/transfer/transfer_options.h"
+#include "kit/excerpt.h"
 #include "kit/file_replacement.h"
 
 namespace {
@@ -34,7 +34,7 @@ int RunExport(int argc, char** argv) {
     const bool toStandardOutput = options.file == "-";
     kit::FileReplacement replacement;
     if (!toStandardOutput && !replacement.Begin(options.file.c_str(), &error)) {
-        return Fail("cannot write " + Excerpt(options.file) + ": " + error, 1);
+        return Fail("cannot write " + kit::Excerpt(options.file) + ": " + error, 1);
     }
     std::FILE* out = toStandardOutput ? stdout : replacement.Stream();
     long written = 0;
@@ -58,11 +58,11 @@ int RunExport(int argc, char** argv) {
     }
     if (toStandardOutput ? std::fflush(stdout) != 0 || std::ferror(stdout)
                          : !replacement.Commit(&error)) {
-        return Fail("cannot write " + Excerpt(options.file) + ": " +
+        return Fail("cannot write " + kit::Excerpt(options.file) + ": " +
                         (toStandardOutput ? std::string("write error") : error),
                     1);
     }
     std::fprintf(stderr, "doromoka-board export: %ld runs written to %s\n", written,
-                 Excerpt(options.file).c_str());
+                 kit::Excerpt(options.file).c_str());
     return 0;
 }

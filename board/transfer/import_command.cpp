@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/sim/excerpt.h"
 #include "board/http/api.h"
 #include "board/names.h"
 #include "board/transfer/open_for_transfer.h"
 #include "board/transfer/run_line.h"
 #include "board/transfer/transfer_options.h"
 #include "board/verify/board_verifiers.h"
+#include "kit/excerpt.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ class Import {
             Refuse(number, run.id,
                    "its replay gives " + std::to_string(verdict.yen) + " yen (" + verdict.ending +
                        " ending, seed " + std::to_string(verdict.seed) + "), not the " +
-                       std::to_string(run.yen) + " yen (" + Excerpt(run.ending, 20) +
+                       std::to_string(run.yen) + " yen (" + kit::Excerpt(run.ending, 20) +
                        " ending, seed " + std::to_string(run.seed) + ") the file says");
             return;
         }
@@ -154,7 +154,7 @@ class Import {
         ++refused;
         const std::string run = id != 0 ? " (run " + std::to_string(id) + ")" : "";
         std::fprintf(stderr, "doromoka-board import: line %ld%s refused: %s\n", number, run.c_str(),
-                     Excerpt(reason, 200).c_str());
+                     kit::Excerpt(reason, 200).c_str());
     }
 
     void Failure(const std::string& message) {
@@ -183,7 +183,7 @@ int RunImport(int argc, char** argv) {
         if (input != nullptr && input != stdin) {
             std::fclose(input);
         }
-        return Fail("cannot read " + Excerpt(options.file) + ": " + reason, 2);
+        return Fail("cannot read " + kit::Excerpt(options.file) + ": " + reason, 2);
     }
     const VerifierPool::Options verifierOptions = BoardVerifiers(options.verifiers);
     std::unique_ptr<Store> store;

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/sim/excerpt.h"
 #include "board/store/open_store.h"
 #include "board/store/postgres_address.h"
+#include "kit/excerpt.h"
 
 std::unique_ptr<Store> OpenForTransfer(const char* command, const std::string& database,
                                        int connections, bool mustExist) {
-    const std::string shown = Excerpt(ShownDatabase(database), 200);
+    const std::string shown = kit::Excerpt(ShownDatabase(database), 200);
     if (mustExist && !IsPostgresAddress(database)) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(SqlitePath(database), error)) {

@@ -2,8 +2,8 @@
 
 #include <getopt.h>
 
-#include "app/sim/excerpt.h"
 #include "board/board_options.h"
+#include "kit/excerpt.h"
 
 bool ParseTransferOptions(int argc, char** argv, bool verifiers, TransferOptions& options,
                           std::string& error) {
@@ -41,13 +41,13 @@ bool ParseTransferOptions(int argc, char** argv, bool verifiers, TransferOptions
                 error = std::string("option ") + argv[optind - 1] + " needs a value";
                 return false;
             default:
-                error = "unknown option '" + Excerpt(argv[optind - 1]) + "'";
+                error = "unknown option '" + kit::Excerpt(argv[optind - 1]) + "'";
                 return false;
         }
     }
     if (optind + 1 != argc) {
         error = optind == argc ? "which FILE?"
-                               : "unexpected argument '" + Excerpt(argv[optind + 1]) + "'";
+                               : "unexpected argument '" + kit::Excerpt(argv[optind + 1]) + "'";
         return false;
     }
     options.file = argv[optind];

@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/key_hold.h"
-#include "app/program.h"
-#include "app/script_keys.h"
-#include "app/sim/key_script.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/program.h"
+#include "program/program_state.h"
+#include "program/scene_mgr.h"
+#include "replay/key_runs.h"
+#include "replay/key_script.h"
+#include "replay/round_end.h"
 
 namespace {
 
@@ -38,37 +39,22 @@ class ReplayHooks : public ProgramHooks {
   public:
     explicit ReplayHooks(long passLimit) : limit(passLimit) {}
 
-    void AfterKeys(const char* state) override {
-        unsigned held = 0;
-        for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
-            if (state[kScriptKeys[i].scanCode] != 0) {
-                held |= 1u << i;
-            }
-        }
-        if (runPasses > 0 && held == runKeys) {
-            ++runPasses;
-            return;
-        }
-        FlushRun();
-        runKeys = held;
-        runPasses = 1;
-    }
+    void AfterKeys(const char* state) override { Append(runs.Pass(HeldScriptKeys(state))); }
 
     bool WantsPass(int pass) override { return !ended && pass <= limit; }
 
     void AfterPass(int pass, const SceneMgr& scenes) override {
-        const SceneId id = scenes.CurrentId();
-        if (id == SceneId::Result || id == SceneId::Result2) {
+        if (watch.After(scenes.CurrentId()) == RoundEndWatch::Change::kRoundEnded) {
             ended = true;
             endPass = pass;
-            good = id == SceneId::Result;
+            good = scenes.CurrentId() == SceneId::Result;
             yen = moneyTaken;
         }
     }
 
     // The keys of every pass played, as "count keys-bits" lines.
     std::string Played() {
-        FlushRun();
+        Append(runs.Finish());
         return played;
     }
 
@@ -78,16 +64,15 @@ class ReplayHooks : public ProgramHooks {
     int yen = 0;
 
   private:
-    void FlushRun() {
-        if (runPasses > 0) {
-            played += std::to_string(runPasses) + " " + std::to_string(runKeys) + "\n";
-            runPasses = 0;
+    void Append(const KeyRun& run) {
+        if (run.passes > 0) {
+            played += std::to_string(run.passes) + " " + std::to_string(run.held) + "\n";
         }
     }
 
     long limit;
-    unsigned runKeys = 0;
-    long runPasses = 0;
+    KeyRunCounter runs;
+    RoundEndWatch watch;
     std::string played;
 };
 
@@ -118,11 +103,8 @@ Verdict ReplayRecording(std::string_view text) {
     verdict.seed = keys.Seed().value_or(1);
     const long limit = static_cast<long>(std::min<long long>(keys.TotalPasses(), kMaxReplayPasses));
 
-    // A fresh start, as a new process would have: no key held, no money.
-    const char noKeys[256] = {};
-    UpdateKeyHold(noKeys);
-    moneyTaken = 0;
-    kit::SeedRandom(verdict.seed);
+    // A fresh start, as a new process would have.
+    ResetProgramState(verdict.seed);
     ReplayBackend backend(&keys);
     kit::UseBackend(&backend);
     ReplayHooks hooks(limit);

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/kept_runs_store.h"
-#include "app/key_recorder.h"
-#include "app/script_keys.h"
-#include "app/session_recording.h"
+#include "replay/key_recorder.h"
+#include "replay/script_keys.h"
+#include "replay/session_recording.h"
 #include "tests/app/scratch_files.h"
 #include "tests/counting_new.h"
 

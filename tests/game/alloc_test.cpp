@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/language.h"
-#include "app/tr.h"
+#include "common/tr.h"
 #include "kit/sdl/sdl_backend.h"
+#include "program/language.h"
 #include "tests/counting_new.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/test_pictures.h"

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
+#include "program/program_state.h"
 #include "scene/scene_changer.h"
 
 // Remembers which scenes a round asked for.
@@ -30,8 +31,7 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         kit::UseBackend(&rec);
-        kit::SeedRandom(7);
-        std::memset(keyHold, 0, sizeof keyHold);
+        ResetProgramState(7);
         LoadAssets();
         game = std::make_unique<S_Game>(&changes);
         game->Initialize();

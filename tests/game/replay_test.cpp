@@ -54,8 +54,7 @@ class ReplayTest : public GameTest {
   protected:
     // A whole round from a seed; the snapshots of every 100th frame and the last.
     std::vector<std::string> Play(std::uint32_t seed) {
-        kit::SeedRandom(seed);
-        std::memset(keyHold, 0, sizeof keyHold);
+        ResetProgramState(seed);
         game = std::make_unique<S_Game>(&changes);
         game->Initialize();
         rec.SetLogging(false);

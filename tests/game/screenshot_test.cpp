@@ -11,12 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
+#include "program/program_state.h"
 #include "tests/game/png_writer.h"
 
 namespace {
@@ -67,7 +68,7 @@ class ScreenshotTest : public ::testing::Test {
         kit::SetFontFace("HGP行書体", -1);
         kit::SetFontSize(20);
         LoadAssets();  // the missing pictures draw nothing
-        std::memset(keyHold, 0, sizeof keyHold);
+        ResetProgramState();
     }
     void TearDown() override {
         kit::End();

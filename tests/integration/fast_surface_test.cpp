@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hold.h"
-#include "app/program.h"
-#include "app/sim/key_script.h"
+#include "common/key_hold.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/program.h"
+#include "program/program_state.h"
+#include "program/scene_mgr.h"
+#include "replay/key_script.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ void Play(bool fast, int passes, std::function<void(int, const std::vector<std::
     KeyScript keys;
     std::string error;
     ASSERT_TRUE(keys.Parse(kKeys, error)) << error;
-    std::memset(keyHold, 0, sizeof keyHold);
-    kit::SeedRandom(5);
+    ResetProgramState(5);
     auto backend = kit::MakeSdlBackend(
         kit::SdlOptions{.offscreen = true, .keys = &keys, .fastSurfaces = fast});
     kit::UseBackend(backend.get());

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/overlay_catalogue.h"
 #include "kit/overlay_texts.h"
 #include "kit/sdl/master_bus.h"
 #include "kit/sdl/resume_keys.h"
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_overlay.h"
+#include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {

@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "app/overlay_catalogue.h"
 #include "kit/overlay_texts.h"
 #include "kit/sdl/window_overlay.h"
+#include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {

@@ -26,13 +26,14 @@ build first --source
 cd "$work/first"
 game_deb=$(ls doromoka_*.deb)
 tools_deb=$(ls doromoka-tools_*.deb)
+board_deb=$(ls doromoka-board_*.deb)
 [ -f doromoka_*.dsc ] || fail "no source package"
 
 # lintian on the .changes checks the source and every binary package. The
 # placeholder maintainer address is overridden in the source and the two
 # packages (debian/*lintian-overrides say why); the debug symbol packages
 # and the .changes file take no overrides, so it is let through there alone.
-placeholder='^E: doromoka(-tools-dbgsym|-dbgsym| changes): bogus-mail-host (Maintainer|Changed-By) doromoka@localhost$'
+placeholder='^E: doromoka(-tools-dbgsym|-board-dbgsym|-dbgsym| changes): bogus-mail-host (Maintainer|Changed-By) doromoka@localhost$'
 findings=$(lintian --pedantic --info --display-experimental --fail-on none ./*.changes 2>&1 |
            grep -E '^[EWIPX]:' | grep -vE "$placeholder" || true)
 [ -z "$findings" ] || { echo "lintian:"; echo "$findings"; exit 1; }
@@ -60,11 +61,18 @@ contains "$game_deb" ./usr/games/doromoka ./usr/share/games/doromoka/File/Graph/
     ./usr/share/doc/doromoka/copyright ./usr/share/doc/doromoka/changelog.gz \
     ./usr/share/locale/en/LC_MESSAGES/doromoka.mo
 contains "$tools_deb" ./usr/bin/doromoka-sim ./usr/share/man/man1/doromoka-sim.1.gz \
-    ./usr/bin/doromoka-board ./usr/share/man/man6/doromoka-board.6.gz \
-    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz \
-    ./usr/share/doc/doromoka-tools/examples/nginx-doromoka-board.conf
-grep -q 'libpqxx' <<< "$(dpkg-deb -f "$tools_deb" Depends)" ||
-    fail "doromoka-tools does not depend on libpqxx, which the board stores runs in PostgreSQL with"
+    ./usr/share/doc/doromoka-tools/copyright ./usr/share/doc/doromoka-tools/runner.md.gz
+contains "$board_deb" ./usr/bin/doromoka-board ./usr/share/man/man6/doromoka-board.6.gz \
+    ./usr/share/doc/doromoka-board/copyright \
+    ./usr/share/doc/doromoka-board/examples/nginx-doromoka-board.conf
+board_depends=$(dpkg-deb -f "$board_deb" Depends)
+grep -q 'libpqxx' <<< "$board_depends" ||
+    fail "doromoka-board does not depend on libpqxx, which the board stores runs in PostgreSQL with"
+# The server carries none of the desktop's libraries, nor the game.
+if grep -qE 'libsdl2|libx11|libasound|libharfbuzz|libpng|doromoka' <<< "$board_depends"; then
+    fail "doromoka-board depends on the desktop's libraries: $board_depends"
+fi
+if dpkg-deb -c "$tools_deb" | grep -q 'doromoka-board'; then fail "doromoka-tools holds the board"; fi
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-sim'; then fail "doromoka holds the runner"; fi
 if dpkg-deb -c "$game_deb" | grep -q 'doromoka-board'; then fail "doromoka holds the board"; fi
 
@@ -109,4 +117,4 @@ for package in "$work"/first/*.deb "$work"/first/*.ddeb; do
         fail "$name differs between two builds"
     fi
 done
-echo "ok: $game_deb and $tools_deb pass lintian --pedantic, are hardened and reproducible"
+echo "ok: $game_deb, $tools_deb and $board_deb pass lintian --pedantic, are hardened and reproducible"

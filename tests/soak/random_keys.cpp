@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 
 int RandomKeys::Draw(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(generator);

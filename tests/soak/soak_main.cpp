@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/data_folder.h"
-#include "app/program.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/data_folder.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
 #include "tests/soak/memory_use.h"
 #include "tests/soak/random_keys.h"
 

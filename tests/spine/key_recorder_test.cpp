@@ -1,5 +1,5 @@
 // Recording the keys of a session as a key script.
-#include "app/key_recorder.h"
+#include "replay/key_recorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,8 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/key_hold.h"
-#include "app/sim/key_script.h"
+#include "common/key_hold.h"
+#include "replay/key_script.h"
 
 namespace fs = std::filesystem;
 

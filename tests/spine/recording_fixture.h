@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hold.h"
+#include "common/key_hold.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
+#include "program/program_state.h"
 #include "scene/scene_changer.h"
 
 // Makes a fresh recording kit current for each test and clears the keys.
@@ -18,7 +19,7 @@ class RecordingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         kit::UseBackend(&kit);
-        std::memset(keyHold, 0, sizeof keyHold);
+        ResetProgramState();
     }
     void TearDown() override { kit::UseBackend(nullptr); }
 

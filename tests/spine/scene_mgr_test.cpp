@@ -1,11 +1,11 @@
 // The scene manager's switch protocol, and a whole cycle of scenes driven
 // through the real frame loop on the recording kit.
-#include "scene/scene_mgr.h"
+#include "program/scene_mgr.h"
 
-#include "app/assets.h"
-#include "app/program.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
+#include "program/program.h"
 #include "recording_fixture.h"
 #include "story/s_opening.h"
 

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <optional>
 
-#include "app/key_hold.h"
-#include "app/sim/bounded_read.h"
-#include "app/sim/excerpt.h"
-#include "app/sim/key_script.h"
 #include "app/sim/sim_options.h"
+#include "common/key_hold.h"
+#include "kit/bounded_read.h"
+#include "kit/excerpt.h"
+#include "replay/key_script.h"
 
 namespace {
 
@@ -164,9 +164,9 @@ TEST(Excerpt, CutsLongInputAndEscapesWhatIsNotText) {
         {"\xe3\x83", "\\xe3\\x83"},  // a character cut short
     };
     for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(Excerpt(text), shown);
+        EXPECT_EQ(kit::Excerpt(text), shown);
     }
-    EXPECT_EQ(Excerpt(std::string(10 << 20, 'x')).size(), 40 + std::string("…").size());
+    EXPECT_EQ(kit::Excerpt(std::string(10 << 20, 'x')).size(), 40 + std::string("…").size());
 }
 
 class TempFolder {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
 #include "recording_fixture.h"
-#include "scene/scene_mgr.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The title, the opening and the endings, scene by scene on the recording kit.
-#include "app/assets.h"
+#include "common/assets.h"
 #include "game/money_taken.h"
 #include "recording_fixture.h"
 #include "story/crawl.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/message_catalogue.h"
+#include "common/message_catalogue.h"
 #include "tests/texts/mo_file.h"
 
 namespace {

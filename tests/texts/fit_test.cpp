@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
-#include "app/language.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
+#include "common/tr.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
 #include "kit/sdl/text_renderer.h"
+#include "program/language.h"
 #include "scene/scene_changer.h"
 #include "story/s_opening.h"
 #include "story/s_result.h"

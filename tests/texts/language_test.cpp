@@ -1,7 +1,7 @@
 // Which language the game speaks: --lang, else the usual variables, read as
 // they are (the locale need not be installed); Japanese for C, for Japanese
 // and for every language without a catalogue, without a word about it.
-#include "app/language.h"
+#include "program/language.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tr.h"
+#include "common/tr.h"
 #include "tests/texts/mo_file.h"
 
 namespace {

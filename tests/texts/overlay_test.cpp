@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/language.h"
-#include "app/message_catalogue.h"
-#include "app/overlay_catalogue.h"
+#include "common/message_catalogue.h"
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/key_map.h"
@@ -21,6 +19,8 @@
 #include "kit/sdl/volume.h"
 #include "kit/sdl/window_keys.h"
 #include "kit/sdl/window_overlay.h"
+#include "program/language.h"
+#include "program/overlay_catalogue.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/key_hold.h"
-#include "app/language.h"
-#include "app/tr.h"
+#include "common/assets.h"
+#include "common/key_hold.h"
+#include "common/tr.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
+#include "program/language.h"
 #include "scene/scene_changer.h"
 #include "story/s_opening.h"
 #include "story/s_result.h"

@@ -17,7 +17,7 @@ import re
 import sys
 import unicodedata
 
-# The face the game asks for (app/program.cpp); a translation names its own.
+# The face the game asks for (program/program.cpp); a translation names its own.
 GAME_FACE = "HGP行書体"
 COMMON_SIZES = (20, 28)
 # The texts drawn at other sizes, as game/draw.cpp draws them.
@@ -69,7 +69,7 @@ def main():
         # The game's own language: the texts of its sources.
         sources = sorted(glob.glob(os.path.join(root, "story", "*.cpp")) +
                          glob.glob(os.path.join(root, "game", "*.cpp")) +
-                         [os.path.join(root, "app", "program.cpp")])
+                         [os.path.join(root, "program", "program.cpp")])
         for path in sources:
             with open(path, encoding="utf-8") as source:
                 common |= drawable(source.read())

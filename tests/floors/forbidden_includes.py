@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The floors of the house hold: no folder includes a header of a floor above
+it, and no program includes another program's.
+
+    forbidden_includes.py SOURCE_DIR
+
+Each source file belongs to the floor of the longest folder below that names
+it (kit/raster is the kit's core, board/http the board). FORBIDDEN lists, for
+each floor, the floors whose headers it may not include. Prints every
+forbidden include with its file and line and fails, else one PASS line.
+docs/architecture.md draws the floors.
+"""
+import os
+import re
+import sys
+
+# Bottom to top. kit is the kit's core; kit/sdl and kit/web its backends.
+BACKENDS = ["kit/sdl", "kit/web", "kit/win32"]
+PROGRAMS = ["app", "app/sim", "board"]
+ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
+
+FORBIDDEN = {
+    "kit": BACKENDS + ABOVE_KIT,
+    "kit/sdl": ["kit/web", "kit/win32"] + ABOVE_KIT,
+    "kit/web": ["kit/sdl", "kit/win32"] + ABOVE_KIT,
+    "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
+    "scene": BACKENDS + ["replay", "program"] + PROGRAMS,
+    "game": BACKENDS + ["replay", "program"] + PROGRAMS,
+    "story": BACKENDS + ["replay", "program"] + PROGRAMS,
+    "replay": BACKENDS + ["program"] + PROGRAMS,
+    "program": BACKENDS + PROGRAMS,
+    # The programs: each main with its backend; none includes another's.
+    "app": ["app/sim", "board"],
+    "app/sim": ["app", "board"],
+    # The board runs the program on the kit's recording backend: no backend.
+    "board": BACKENDS + ["app", "app/sim"],
+}
+FLOORS = sorted(FORBIDDEN.keys() | set(BACKENDS), key=len, reverse=True)
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+SOURCES = (".h", ".hpp", ".c", ".cpp", ".mm")
+
+
+def floor_of(path):
+    """The floor a source-relative path belongs to, or None."""
+    for floor in FLOORS:
+        if path == floor or path.startswith(floor + "/"):
+            return floor
+    return None
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: forbidden_includes.py SOURCE_DIR")
+    root = sys.argv[1]
+    found = []
+    for top in sorted({floor.split("/")[0] for floor in FLOORS}):
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.relpath(os.path.join(folder, name), root)
+                forbidden = FORBIDDEN.get(floor_of(path), [])
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if match and floor_of(match.group(1)) in forbidden:
+                            found.append(f"{path}:{number}: {floor_of(path)}/ may not include "
+                                         f"{match.group(1)} ({floor_of(match.group(1))}/)")
+    if found:
+        print("FAIL: an include goes up a floor or across to another program:")
+        print("\n".join(found))
+        return 1
+    print(f"PASS: every include of {', '.join(sorted(FORBIDDEN))} keeps to its floors")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
