@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "app/data_folder.h"
-#include "app/key_hold.h"
-#include "app/program.h"
+#include "common/key_hold.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
-#include "scene/scene_mgr.h"
+#include "program/data_folder.h"
+#include "program/program.h"
+#include "program/scene_mgr.h"
 
 namespace {
 
