@@ -6,11 +6,13 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "board/daily.h"
 #include "board/http/client_address.h"
 #include "board/names.h"
+#include "board/verify/worker.h"
 
 namespace {
 
@@ -98,6 +100,12 @@ void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store
         return;
     }
     const std::string& recording = keys->get_ref<const std::string&>();
+    if (recording.size() > kMaxWorkerRequestBytes) {
+        Refuse(res, 413,
+               "the recording is larger than " + std::to_string(kMaxWorkerRequestBytes >> 10) +
+                   " KiB");
+        return;
+    }
     const VerifierPool::Result result = verifiers.Verify(recording);
     if (result.outcome != VerifierPool::Outcome::kDone) {
         res.set_header("Retry-After", "5");
@@ -182,6 +190,28 @@ std::optional<std::int64_t> RunId(const httplib::Request& req) {
     return id ? std::optional<std::int64_t>(*id) : std::nullopt;
 }
 
+// The methods a path is answered for: POST for submissions, GET and HEAD
+// for the API's reads and for the page's files when the board serves them;
+// empty for a path the board does not have (404 whatever the method).
+std::string AllowedMethods(const std::string& path, bool servesFiles) {
+    static const std::regex kReads(R"(/api/(scores|daily|runs/\d+|runs/\d+/keys))");
+    if (path == "/api/runs") {
+        return "POST";
+    }
+    if (std::regex_match(path, kReads) || (servesFiles && path.rfind("/api/", 0) != 0)) {
+        return "GET, HEAD";
+    }
+    return {};
+}
+
+// What every answer says about itself: its type is the one it names, and
+// what it is may run only scripts and styles of the board's own files.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+    "img-src 'self' data: blob:; media-src 'self' blob:; connect-src 'self'; "
+    "worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+    "frame-ancestors 'none'";
+
 const char* ErrorText(int status) {
     switch (status) {
         case 400:
@@ -202,8 +232,23 @@ const char* ErrorText(int status) {
 }  // namespace
 
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit, bool behindProxy) {
+                RateLimit& rateLimit, bool behindProxy, bool servesFiles) {
     server.set_payload_max_length(kMaxBodyBytes);
+    server.set_pre_routing_handler(
+        [servesFiles](const httplib::Request& req, httplib::Response& res) {
+            const std::string allowed = AllowedMethods(req.path, servesFiles);
+            const bool read = req.method == "GET" || req.method == "HEAD";
+            if (allowed.empty() || (allowed == "POST" ? req.method == "POST" : read)) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            res.set_header("Allow", allowed);
+            Refuse(res, 405, "method not allowed; this path takes " + allowed);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Content-Security-Policy", kContentSecurityPolicy);
+    });
 
     server.Post("/api/runs", [&, behindProxy](const httplib::Request& req, httplib::Response& res) {
         SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
