@@ -106,6 +106,11 @@ void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store
                    " KiB");
         return;
     }
+    if (recording.find('\0') != std::string::npos) {
+        // A recording is text, kept byte for byte; a PostgreSQL text cannot hold a NUL.
+        Refuse(res, 422, "the recording has a NUL byte");
+        return;
+    }
     const VerifierPool::Result result = verifiers.Verify(recording);
     if (result.outcome != VerifierPool::Outcome::kDone) {
         res.set_header("Retry-After", "5");
@@ -186,7 +191,7 @@ void ListScores(const httplib::Request& req, httplib::Response& res, Store& stor
 }
 
 std::optional<std::int64_t> RunId(const httplib::Request& req) {
-    const auto id = ParseNumber(req.matches[1], 1, INT64_MAX / 10);
+    const auto id = ParseNumber(req.matches[1], 1, kMaxRunId);
     return id ? std::optional<std::int64_t>(*id) : std::nullopt;
 }
 

@@ -32,12 +32,35 @@ CREATE INDEX IF NOT EXISTS runs_by_day ON runs (day, yen DESC, id);
 
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
 
+// The failure `status` of a call on `db`, as the store's error naming the
+// file. A busy, full or read-only file, or one that cannot be opened or
+// written now, is an outage (503, and the same call may succeed later).
+[[noreturn]] void Throw(sqlite3* db, int status) {
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    const std::string text =
+        std::string(file != nullptr && file[0] != '\0' ? file : "the SQLite file") + ": " +
+        (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status));
+    switch (status & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+            throw StoreUnavailable(text);
+        default:
+            throw StoreError(text);
+    }
+}
+
 // One prepared statement, reset and unbound when it goes out of use.
 class Statement {
   public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw StoreError(sqlite3_errmsg(db));
+        if (const int status = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr);
+            status != SQLITE_OK) {
+            Throw(db, status);
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -56,7 +79,7 @@ class Statement {
             return true;
         }
         if (status != SQLITE_DONE) {
-            throw StoreError(sqlite3_errmsg(db_));
+            Throw(db_, status);
         }
         return false;
     }
@@ -75,23 +98,26 @@ class Statement {
 };
 
 void Execute(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        throw StoreError(text);
+    if (const int status = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); status != SQLITE_OK) {
+        Throw(db, status);
     }
 }
 
 sqlite3* Open(const std::string& path) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int status = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        status != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
-        throw StoreError("cannot open " + path + ": " + message);
+        const std::string text = "cannot open " + path + ": " + message;
+        if ((status & 0xff) == SQLITE_CANTOPEN || (status & 0xff) == SQLITE_BUSY) {
+            throw StoreUnavailable(text);
+        }
+        throw StoreError(text);
     }
-    sqlite3_busy_timeout(db, 10000);
+    // A file locked by another program is waited for a little, then answered 503.
+    sqlite3_busy_timeout(db, 3000);
     return db;
 }
 
@@ -113,7 +139,12 @@ Run ReadRun(Statement& row) {
 class SqliteStore : public Store {
   public:
     explicit SqliteStore(const std::string& dbPath) : path(dbPath) {
-        writer = Open(path);
+        // At start-up every failure ends the board, with the file's name.
+        try {
+            writer = Open(path);
+        } catch (const StoreError& e) {
+            throw StoreError(e.what());
+        }
         try {
             // A returned insert has reached the disk: WAL, synced at each commit.
             Execute(writer, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
@@ -121,9 +152,12 @@ class SqliteStore : public Store {
             Execute(writer, kSchema);
             Execute(writer,
                     ("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";").c_str());
-        } catch (...) {
+        } catch (const NewerSchema& e) {
             sqlite3_close(writer);
-            throw;
+            throw StoreError(path + ": " + e.what());
+        } catch (const StoreError& e) {
+            sqlite3_close(writer);
+            throw StoreError(e.what());
         }
     }
 

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// The largest id of a run: the largest whole number a JSON reader (a
+// browser's) takes exactly, so that every id the board lists can be asked
+// for again. An import of a larger id is refused.
+constexpr std::int64_t kMaxRunId = (std::int64_t{1} << 53) - 1;
+
 // One accepted run, as the board keeps it.
 struct Run {
     std::int64_t id = 0;

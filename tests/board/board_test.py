@@ -6,8 +6,11 @@ DOROMOKA_TEST_STORE=postgresql databases in a throwaway PostgreSQL cluster
 (pg_cluster.py) that the module starts and stops."""
 import concurrent.futures
 import datetime
+import http.client
 import json
 import os
+import re
+import resource
 import signal
 import sqlite3
 import subprocess
@@ -184,7 +187,7 @@ class Scoring(BoardCase):
 
 class Refusals(BoardCase):
     def test_each_refusal_has_its_status_and_stores_nothing(self):
-        board = self.start("--verifiers", "1")
+        board = self.start("--verifiers", "1", "--rate-limit", "1000")
         long_recording = "# seed: 1\n40000\n"
         cases = [
             # (what, body, status)
@@ -366,6 +369,86 @@ class Faults(BoardCase):
         _, entry = board.json("GET", f"/api/runs/{answer['id']}")
         self.assertEqual(entry["name"], "in flight")
         board.stop()
+
+
+    def test_a_nul_byte_in_a_recording_is_refused_and_stores_nothing(self):
+        board = self.start("--verifiers", "1")
+        keys = standing_still(91).replace("# seed: 91\n", "# seed: 91\n# a\0comment\n")
+        status, answer = board.submit("nul", keys)
+        self.assertEqual(status, 422, answer)
+        self.assertIn("NUL", answer["error"])
+        self.assertEqual(row_count(self.database), 0)
+
+    def test_a_busy_or_full_sqlite_file_is_an_outage_named_once(self):
+        if CLUSTER:
+            self.skipTest("an SQLite file's faults")
+        board = self.start("--verifiers", "1")
+        self.assertEqual(board.submit("first", standing_still(92))[0], 201)
+        # Another program holds the file's write lock.
+        holder = sqlite3.connect(self.database, timeout=1, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        status, headers, data = board.request("POST", "/api/runs",
+                                              {"name": "busy", "keys": standing_still(93)})
+        self.assertEqual(status, 503, data)
+        self.assertIn("Retry-After", headers)
+        holder.execute("ROLLBACK")
+        holder.close()
+        self.assertEqual(board.submit("after", standing_still(94))[0], 201)
+        said = [line for line in board.log_text().splitlines() if "database is locked" in line]
+        self.assertEqual(len(said), 1, said)
+        self.assertIn(self.database, said[0])
+        self.assertEqual(board.stop(), 0)
+
+        # A file that may grow no more: the writes fail as a full disk's do.
+        def small_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 10, 64 << 10))
+
+        database = os.path.join(self.folder.name, "full.sqlite")
+        log_path = os.path.join(self.folder.name, "full.log")
+        log = open(log_path, "wb")
+        process = subprocess.Popen([BOARD, "--listen", "127.0.0.1:0", "--database", database,
+                                    "--verifiers", "1", "--rate-limit", "1000"],
+                                   stderr=log, stdout=subprocess.DEVNULL, preexec_fn=small_files)
+        try:
+            deadline = time.monotonic() + 60
+            port = None
+            while port is None and time.monotonic() < deadline:
+                with open(log_path) as f:
+                    found = re.search(r"listening on http://127\.0\.0\.1:(\d+)/", f.read())
+                port = found and int(found.group(1))
+                time.sleep(0.05)
+            statuses = []
+            for seed in range(200, 260):
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+                connection.request("POST", "/api/runs",
+                                   json.dumps({"name": "f", "keys": standing_still(seed)}))
+                response = connection.getresponse()
+                response.read()
+                connection.close()
+                statuses.append(response.status)
+                if response.status == 503:
+                    self.assertIsNotNone(response.getheader("Retry-After"))
+                    break
+            self.assertEqual(statuses[-1], 503, statuses)
+            self.assertEqual(set(statuses[:-1]), {201})
+        finally:
+            process.terminate()
+            process.wait(60)
+            log.close()
+        with open(log_path) as f:
+            self.assertIn(database, f.read())
+
+    def test_a_file_that_is_no_database_ends_the_start_with_its_name(self):
+        if CLUSTER:
+            self.skipTest("an SQLite file's faults")
+        with open(self.database, "wb") as f:
+            f.write(b"not a database at all, " * 100)
+        done = subprocess.run([BOARD, "--listen", "127.0.0.1:0", "--database", self.database],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+        self.assertIn(self.database, done.stderr)
 
 
 class Serving(BoardCase):
