@@ -1,15 +1,15 @@
 #include "board/verify/replay.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/key_hold.h"
 #include "app/program.h"
 #include "app/script_keys.h"
 #include "app/sim/key_script.h"
+#include "board/verify/state_digest.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
@@ -32,31 +32,21 @@ class ReplayBackend : public kit::RecordingBackend {
 };
 
 // Follows the run pass by pass: stops it when the first round has ended
-// (an ending scene has begun) or when its passes are used up, and keeps the
-// keys it read as runs of passes for the digest.
+// (an ending scene has begun) or when its passes are used up, and writes
+// the state of every pass into the digest (state_digest.h).
 class ReplayHooks : public ProgramHooks {
   public:
-    explicit ReplayHooks(long passLimit) : limit(passLimit) {}
+    explicit ReplayHooks(long passLimit) : limit(passLimit) { kit::SetObserver(&states); }
+    ~ReplayHooks() override { kit::SetObserver(nullptr); }
+    ReplayHooks(const ReplayHooks&) = delete;
+    ReplayHooks& operator=(const ReplayHooks&) = delete;
 
-    void AfterKeys(const char* state) override {
-        unsigned held = 0;
-        for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
-            if (state[kScriptKeys[i].scanCode] != 0) {
-                held |= 1u << i;
-            }
-        }
-        if (runPasses > 0 && held == runKeys) {
-            ++runPasses;
-            return;
-        }
-        FlushRun();
-        runKeys = held;
-        runPasses = 1;
-    }
+    void AfterStartup(const SceneMgr& scenes) override { states.AddPass(0, scenes); }
 
     bool WantsPass(int pass) override { return !ended && pass <= limit; }
 
     void AfterPass(int pass, const SceneMgr& scenes) override {
+        states.AddPass(pass, scenes);
         const SceneId id = scenes.CurrentId();
         if (id == SceneId::Result || id == SceneId::Result2) {
             ended = true;
@@ -66,43 +56,15 @@ class ReplayHooks : public ProgramHooks {
         }
     }
 
-    // The keys of every pass played, as "count keys-bits" lines.
-    std::string Played() {
-        FlushRun();
-        return played;
-    }
-
     bool ended = false;
     bool good = false;
     long endPass = 0;
     int yen = 0;
+    StateDigest states;
 
   private:
-    void FlushRun() {
-        if (runPasses > 0) {
-            played += std::to_string(runPasses) + " " + std::to_string(runKeys) + "\n";
-            runPasses = 0;
-        }
-    }
-
     long limit;
-    unsigned runKeys = 0;
-    long runPasses = 0;
-    std::string played;
 };
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 }  // namespace
 
@@ -126,6 +88,7 @@ Verdict ReplayRecording(std::string_view text) {
     ReplayBackend backend(&keys);
     kit::UseBackend(&backend);
     ReplayHooks hooks(limit);
+    hooks.states.Add(verdict.seed);
     const int status = RunProgram(&hooks);
     kit::UseBackend(nullptr);
 
@@ -142,7 +105,7 @@ Verdict ReplayRecording(std::string_view text) {
         verdict.yen = hooks.yen;
         verdict.ending = hooks.good ? "good" : "bad";
         verdict.passes = hooks.endPass;
-        verdict.digest = Sha256Hex("seed " + std::to_string(verdict.seed) + "\n" + hooks.Played());
+        verdict.digest = hooks.states.Hex();
     }
     return verdict;
 }

@@ -125,6 +125,23 @@ class Scoring(BoardCase):
         self.assertEqual((status, keys.decode()), (200, COLLECT))
         self.assertEqual(row_count(self.database), 1)
 
+    def test_a_copied_run_with_a_key_that_changes_nothing_is_the_same_run(self):
+        board = self.start("--verifiers", "1")
+        status, first = board.submit("Alice", COLLECT)
+        self.assertEqual(status, 201, first)
+        status, _, keys = board.request("GET", f"/api/runs/{first['id']}/keys")
+        self.assertEqual(status, 200)
+        lines = keys.decode().split("\n")
+        idle = next(i for i, line in enumerate(lines) if line.strip().isdigit())
+        lines[idle] += " DOWN"  # held on the title, where it does nothing
+        copied = "\n".join(lines)
+        self.assertNotEqual(copied, COLLECT)
+        status, again = board.submit("Mallory", copied)
+        self.assertEqual((status, again["id"], again["rank"]), (200, first["id"], 1), again)
+        _, listed = board.json("GET", "/api/scores")
+        self.assertEqual([s["name"] for s in listed["scores"]], ["Alice"])
+        self.assertEqual(row_count(self.database), 1)
+
     def test_an_edited_recording_scores_its_own_replay(self):
         lines = COLLECT.split("\n")
         self.assertEqual(lines[18], "6 RIGHT")
