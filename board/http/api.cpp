@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -69,6 +71,24 @@ void SayAtMostOnceASecond(const char* reason) {
         std::fprintf(stderr, "doromoka-board: %s\n", reason);
     }
 }
+
+// The board's secret, read from the store once, when it first answers.
+class SecretOnce {
+  public:
+    explicit SecretOnce(Store& boardStore) : store(boardStore) {}
+    std::uint32_t DailySeedOf(long days) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (secret.empty()) {
+            secret = store.Secret();
+        }
+        return DailySeed(secret, days);
+    }
+
+  private:
+    Store& store;
+    std::mutex mutex;
+    std::string secret;
+};
 
 json Entry(const RankedRun& ranked) {
     const Run& run = ranked.run;
@@ -149,7 +169,8 @@ void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store
                {"rank", kept->rank}});
 }
 
-void ListScores(const httplib::Request& req, httplib::Response& res, Store& store) {
+void ListScores(const httplib::Request& req, httplib::Response& res, Store& store,
+                SecretOnce& secret) {
     int limit = 10;
     ScoreFilter filter;
     if (req.has_param("limit")) {
@@ -176,11 +197,16 @@ void ListScores(const httplib::Request& req, httplib::Response& res, Store& stor
             Refuse(res, 400, "day must be a date, YYYY-MM-DD");
             return;
         }
-        if (filter.seed && *filter.seed != DailySeed(*days)) {
+        if (*days > *ParseDay(DayOf(std::time(nullptr)))) {
+            Refuse(res, 400, "that day has not begun");  // nor has its seed been told
+            return;
+        }
+        const std::uint32_t seed = secret.DailySeedOf(*days);
+        if (filter.seed && *filter.seed != seed) {
             Refuse(res, 400, "seed is not the seed of that day");
             return;
         }
-        filter.seed = DailySeed(*days);
+        filter.seed = seed;
         filter.day = day;
     }
     json scores = json::array();
@@ -258,9 +284,11 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
     server.Post("/api/runs", [&, behindProxy](const httplib::Request& req, httplib::Response& res) {
         SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
     });
-    server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {
-        ListScores(req, res, store);
-    });
+    auto secret = std::make_shared<SecretOnce>(store);
+    server.Get("/api/scores",
+               [&store, secret](const httplib::Request& req, httplib::Response& res) {
+                   ListScores(req, res, store, *secret);
+               });
     server.Get(R"(/api/runs/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         const auto id = RunId(req);
         const auto run = id ? store.Get(*id) : std::nullopt;
@@ -284,10 +312,10 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
                        "inline; filename=\"run-" + std::to_string(*id) + ".keys\"");
         res.set_content(*keys, "text/plain; charset=utf-8");
     });
-    server.Get("/api/daily", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/api/daily", [secret](const httplib::Request&, httplib::Response& res) {
         const std::time_t now = std::time(nullptr);
         const std::string day = DayOf(now);
-        Reply(res, 200, json{{"day", day}, {"seed", DailySeed(*ParseDay(day))}});
+        Reply(res, 200, json{{"day", day}, {"seed", secret->DailySeedOf(*ParseDay(day))}});
     });
 
     // Whatever went wrong, the answer is JSON.

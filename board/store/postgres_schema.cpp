@@ -29,6 +29,12 @@ CREATE INDEX runs_by_yen ON runs (yen DESC, id);
 CREATE INDEX runs_by_seed ON runs (seed, yen DESC, id);
 CREATE INDEX runs_by_day ON runs (day, yen DESC, id);
 )",
+    R"(
+CREATE TABLE secret (
+    id    integer PRIMARY KEY CHECK (id = 1),
+    value text NOT NULL
+);
+)",
 };
 constexpr int kLatest = static_cast<int>(std::size(kSteps));
 

@@ -5,11 +5,13 @@
 #include <mutex>
 #include <vector>
 
+#include "board/store/new_secret.h"
+
 namespace {
 
 // The version of the tables below; a file of a later version was made by a
 // newer board, which this one must not write into.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS runs (
@@ -28,6 +30,10 @@ CREATE TABLE IF NOT EXISTS runs (
 CREATE INDEX IF NOT EXISTS runs_by_yen ON runs (yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_seed ON runs (seed, yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_day ON runs (day, yen DESC, id);
+CREATE TABLE IF NOT EXISTS secret (
+    id    INTEGER PRIMARY KEY CHECK (id = 1),
+    value TEXT NOT NULL
+);
 )";
 
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
@@ -231,6 +237,22 @@ class SqliteStore : public Store {
         select.Bind(1, id);
         if (!select.Step()) {
             return std::nullopt;
+        }
+        return select.Text(0);
+    }
+
+    std::string Secret() override {
+        {
+            std::lock_guard<std::mutex> lock(writerMutex);
+            Statement insert(writer,
+                             "INSERT INTO secret (id, value) VALUES (1, ?) ON CONFLICT DO NOTHING");
+            insert.Bind(1, NewSecret());
+            insert.Step();
+        }
+        Reader reader(*this);
+        Statement select(reader.db, "SELECT value FROM secret WHERE id = 1");
+        if (!select.Step()) {
+            throw StoreError("the board's secret is not there");
         }
         return select.Text(0);
     }

@@ -80,4 +80,7 @@ class Store {
     virtual std::optional<std::string> Keys(std::int64_t id) = 0;
     // Up to `limit` whole runs (their keys too) with ids above `afterId`, by id.
     virtual std::vector<Run> Page(std::int64_t afterId, int limit) = 0;
+    // The board's own secret (64 hex digits), made by the first server to
+    // ask and kept with the runs: every server of one board reads the same.
+    virtual std::string Secret() = 0;
 };

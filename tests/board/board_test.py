@@ -200,6 +200,21 @@ class Scoring(BoardCase):
         self.assertEqual(listed["scores"], [])
         _, listed = board.json("GET", "/api/scores")
         self.assertEqual(len(listed["scores"]), 2)
+        # No day's seed before the day: tomorrow's board is not there yet.
+        tomorrow = (today + datetime.timedelta(days=1)).isoformat()
+        self.assertEqual(board.request("GET", f"/api/scores?day={tomorrow}")[0], 400)
+        # The seed comes from the board's secret, kept in its database: the
+        # same board started again tells the same seed, another board another.
+        self.assertEqual(board.stop(), 0)
+        again = self.start("--verifiers", "1")
+        self.assertEqual(again.json("GET", "/api/daily")[1]["seed"], daily["seed"])
+        again.stop()
+        self.database += "-other"
+        if CLUSTER:
+            self.database = CLUSTER.new_database()
+        other = self.start("--verifiers", "1")
+        self.assertNotEqual(other.json("GET", "/api/daily")[1]["seed"], daily["seed"])
+        other.stop()
 
 
 class Refusals(BoardCase):
@@ -423,7 +438,7 @@ class Faults(BoardCase):
         # A file that may grow no more: the writes fail as a full disk's do.
         def small_files():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 10, 64 << 10))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 10, 256 << 10))
 
         database = os.path.join(self.folder.name, "full.sqlite")
         log_path = os.path.join(self.folder.name, "full.log")
@@ -440,7 +455,7 @@ class Faults(BoardCase):
                 port = found and int(found.group(1))
                 time.sleep(0.05)
             statuses = []
-            for seed in range(200, 260):
+            for seed in range(200, 400):
                 connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
                 connection.request("POST", "/api/runs",
                                    json.dumps({"name": "f", "keys": standing_still(seed)}))

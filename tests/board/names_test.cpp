@@ -85,9 +85,14 @@ TEST(BoardDaily, DaysAndSeeds) {
     }
     EXPECT_EQ(DayOf(0), "1970-01-01");
     EXPECT_EQ(DayOf(20803L * 86400 + 86399), "2026-12-16");
-    // The same day gives the same seed everywhere; neighbouring days differ.
-    EXPECT_EQ(DailySeed(20803), DailySeed(20803));
-    EXPECT_NE(DailySeed(20803), DailySeed(20804));
+    // The same day gives the same seed on one board; neighbouring days and
+    // other boards differ.
+    const std::string secret(64, 'a');
+    EXPECT_EQ(DailySeed(secret, 20803), DailySeed(secret, 20803));
+    EXPECT_NE(DailySeed(secret, 20803), DailySeed(secret, 20804));
+    EXPECT_NE(DailySeed(secret, 20803), DailySeed(std::string(64, 'b'), 20803));
+    // HMAC-SHA256("aaa...a", "2026-12-16"), its first four bytes.
+    EXPECT_EQ(DailySeed(secret, 20803), 2212747653u);
 }
 
 TEST(BoardRateLimit, ABucketPerAddressRefilledOverTime) {
