@@ -37,7 +37,17 @@ bool ParseCount(const char* text, int min, int max, int& value) {
 }  // namespace
 
 bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error) {
-    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker, kConnections, kProxy };
+    enum {
+        kListen = 1000,
+        kDatabase,
+        kWeb,
+        kVerifiers,
+        kRate,
+        kWorker,
+        kConnections,
+        kProxy,
+        kQueue
+    };
     static const option longOptions[] = {
         {"listen", required_argument, nullptr, kListen},
         {"database", required_argument, nullptr, kDatabase},
@@ -46,6 +56,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         {"rate-limit", required_argument, nullptr, kRate},
         {"db-connections", required_argument, nullptr, kConnections},
         {"behind-proxy", no_argument, nullptr, kProxy},
+        {"queue-seconds", required_argument, nullptr, kQueue},
         {"worker", no_argument, nullptr, kWorker},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -88,6 +99,13 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 break;
             case kProxy:
                 options.behindProxy = true;
+                break;
+            case kQueue:
+                if (!ParseCount(optarg, 1, 600, options.queueSeconds)) {
+                    error = "--queue-seconds wants a number from 1 to 600, not '" + Excerpt(value) +
+                            "'";
+                    return false;
+                }
                 break;
             case kWorker:
                 options.action = BoardOptions::Action::kWorker;
@@ -134,6 +152,8 @@ std::string BoardHelp() {
            "  --rate-limit N      submissions a minute one address may make (default 20),\n"
            "                      counted by each server on its own\n"
            "  --behind-proxy      count by the address a proxy put last in X-Forwarded-For\n"
+           "  --queue-seconds N   how long a submission waits for a free verifier before\n"
+           "                      it is answered 503 (default 10)\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"
            "\n"

@@ -70,7 +70,8 @@ int Serve(const BoardOptions& options) {
         return Fail(e.what(), 1);
     }
 
-    const VerifierPool::Options verifierOptions = BoardVerifiers(options.verifiers);
+    const VerifierPool::Options verifierOptions =
+        BoardVerifiers(options.verifiers, options.queueSeconds);
     if (verifierOptions.program.empty()) {
         return Fail("cannot find its own program to run the verifiers", 1);
     }
@@ -88,7 +89,7 @@ int Serve(const BoardOptions& options) {
     limits.maxBodyBytes = kMaxBodyBytes;
     // Enough threads that reads are answered while every verifier is busy
     // and its queue is full.
-    limits.threads = 64 + 3u * static_cast<std::size_t>(verifiers);
+    limits.threads = 64 + (kQueuedPerWorker + 1) * static_cast<std::size_t>(verifiers);
     if (options.behindProxy) {
         limits.maxPerAddress = 0;  // every connection comes from the proxy
     }

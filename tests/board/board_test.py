@@ -12,6 +12,7 @@ import os
 import re
 import resource
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -316,22 +317,22 @@ class Faults(BoardCase):
         return workers
 
     def test_a_verifier_killed_mid_replay_gives_503_and_the_board_goes_on(self):
-        board = self.start("--verifiers", "1")
+        board = self.start("--verifiers", "1", "--queue-seconds", "120")
         self.assertEqual(board.submit("first", standing_still(51))[0], 201)
         [worker] = self.await_workers(board, 1)
         os.kill(worker, signal.SIGSTOP)  # holds the next replay in the middle
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            # One replay in the stopped worker and two waiting fill the queue
-            # (which of the three is in the worker does not matter).
+        with concurrent.futures.ThreadPoolExecutor(9) as pool:
+            # One replay in the stopped worker and eight waiting fill the queue
+            # (which of the nine is in the worker does not matter).
             def send(i):
                 return pool.submit(board.request, "POST", "/api/runs",
                                    {"name": f"waiting{i}", "keys": standing_still(52 + i)})
             waiting = [send(0)]
             time.sleep(2)  # the first reaches the worker before the others queue
-            waiting += [send(1), send(2)]
+            waiting += [send(i) for i in range(1, 9)]
             time.sleep(3)
             status, headers, data = board.request("POST", "/api/runs",
-                                                  {"name": "late", "keys": standing_still(60)},
+                                                  {"name": "late", "keys": standing_still(70)},
                                                   timeout=30)
             self.assertEqual(status, 503, data)
             self.assertIn("Retry-After", headers)
@@ -339,9 +340,9 @@ class Faults(BoardCase):
             self.assertEqual(board.request("GET", "/api/scores", timeout=30)[0], 200)
             os.kill(worker, signal.SIGKILL)
             answers = [w.result(timeout=300) for w in waiting]
-        # The run in the killed worker is answered 503; the two waiting are
+        # The run in the killed worker is answered 503; the eight waiting are
         # replayed by its replacement.
-        self.assertEqual(sorted(status for status, _, _ in answers), [201, 201, 503])
+        self.assertEqual(sorted(status for status, _, _ in answers), [201] * 8 + [503])
         for status, headers, data in answers:
             if status == 503:
                 self.assertIn("Retry-After", headers)
@@ -349,7 +350,38 @@ class Faults(BoardCase):
         self.assertEqual(board.submit("after", standing_still(61))[0], 201)
         self.assertNotIn(worker, board.workers())
         _, listed = board.json("GET", "/api/scores")
-        self.assertEqual(len(listed["scores"]), 4)
+        self.assertEqual(len(listed["scores"]), 10)
+        self.assertEqual(board.stop(), 0)
+
+    def test_a_short_burst_waits_for_the_verifier_and_workers_hold_no_socket(self):
+        board = self.start("--verifiers", "1", "--rate-limit", "1000")
+        idle = socket.create_connection(("127.0.0.1", board.port), timeout=30)
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            answers = list(pool.map(lambda seed: board.submit(f"b{seed}", standing_still(seed)),
+                                    range(600, 608)))
+        self.assertEqual([status for status, _ in answers], [201] * 8, answers)
+        [worker] = self.await_workers(board, 1)
+        held = [os.readlink(f"/proc/{worker}/fd/{fd}") for fd in os.listdir(f"/proc/{worker}/fd")]
+        self.assertEqual([what for what in held if what.startswith("socket:")], [], held)
+        self.assertFalse([what for what in held if "sqlite" in what], held)
+        idle.close()
+        self.assertEqual(board.stop(), 0)
+        # A submission that no verifier takes in its time is answered 503.
+        board = self.start("--verifiers", "1", "--queue-seconds", "1")
+        self.assertEqual(board.submit("first", standing_still(610))[0], 201)
+        [worker] = self.await_workers(board, 1)
+        os.kill(worker, signal.SIGSTOP)
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            held = pool.submit(board.submit, "held", standing_still(611))
+            time.sleep(1)
+            started = time.monotonic()
+            status, headers, data = board.request("POST", "/api/runs",
+                                                  {"name": "waits", "keys": standing_still(612)})
+            self.assertEqual(status, 503, data)
+            self.assertIn("Retry-After", headers)
+            self.assertLess(time.monotonic() - started, 10)
+            os.kill(worker, signal.SIGCONT)
+            self.assertEqual(held.result(timeout=300)[0], 201)
         self.assertEqual(board.stop(), 0)
 
     def test_sigkill_during_a_burst_loses_no_acknowledged_run(self):
