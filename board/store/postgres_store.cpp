@@ -168,8 +168,8 @@ class PostgresStore : public Store {
             pqxx::nontransaction work(connection);
             const pqxx::result rows = work.exec_params(
                 std::string("SELECT ") + kColumns +
-                    ", (SELECT count(*) FROM runs AS better WHERE better.yen > runs.yen) + 1 "
-                    "FROM runs WHERE id = $1",
+                    ", (SELECT COALESCE(sum(runs), 0) FROM yen_counts "
+                    "WHERE yen_counts.yen > runs.yen)::bigint + 1 FROM runs WHERE id = $1",
                 id);
             if (rows.empty()) {
                 return std::nullopt;

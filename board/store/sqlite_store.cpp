@@ -11,7 +11,7 @@ namespace {
 
 // The version of the tables below; a file of a later version was made by a
 // newer board, which this one must not write into.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS runs (
@@ -34,7 +34,22 @@ CREATE TABLE IF NOT EXISTS secret (
     id    INTEGER PRIMARY KEY CHECK (id = 1),
     value TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS yen_counts (
+    yen  INTEGER PRIMARY KEY,
+    runs INTEGER NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS runs_counted AFTER INSERT ON runs BEGIN
+    INSERT INTO yen_counts (yen, runs) VALUES (NEW.yen, 1)
+        ON CONFLICT (yen) DO UPDATE SET runs = runs + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS runs_uncounted AFTER DELETE ON runs BEGIN
+    UPDATE yen_counts SET runs = runs - 1 WHERE yen = OLD.yen;
+END;
 )";
+
+// A file of version 1 or 2 has no counts of its runs yet.
+constexpr const char* kCountRuns =
+    "INSERT INTO yen_counts (yen, runs) SELECT yen, COUNT(*) FROM runs GROUP BY yen";
 
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
 
@@ -154,10 +169,16 @@ class SqliteStore : public Store {
         try {
             // A returned insert has reached the disk: WAL, synced at each commit.
             Execute(writer, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
-            RefuseNewerSchema();
+            const int version = RefuseNewerSchema();
+            Execute(writer, "BEGIN IMMEDIATE");
             Execute(writer, kSchema);
+            if (version < 3) {
+                Execute(writer, "DELETE FROM yen_counts");
+                Execute(writer, kCountRuns);
+            }
             Execute(writer,
                     ("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";").c_str());
+            Execute(writer, "COMMIT");
         } catch (const NewerSchema& e) {
             sqlite3_close(writer);
             throw StoreError(path + ": " + e.what());
@@ -208,8 +229,9 @@ class SqliteStore : public Store {
     std::optional<RankedRun> Get(std::int64_t id) override {
         Reader reader(*this);
         Statement select(reader.db, std::string("SELECT ") + kColumns +
-                                        ", (SELECT COUNT(*) FROM runs AS better WHERE "
-                                        "better.yen > runs.yen) + 1 FROM runs WHERE id = ?");
+                                        ", (SELECT COALESCE(SUM(runs), 0) FROM yen_counts "
+                                        "WHERE yen_counts.yen > runs.yen) + 1 FROM runs "
+                                        "WHERE id = ?");
         select.Bind(1, id);
         if (!select.Step()) {
             return std::nullopt;
@@ -289,11 +311,14 @@ class SqliteStore : public Store {
         return Inserted{existing.Int(0), true};
     }
 
-    void RefuseNewerSchema() {
+    // The file's version (0: a new file).
+    int RefuseNewerSchema() {
         Statement version(writer, "PRAGMA user_version");
-        if (version.Step() && version.Int(0) > kSchemaVersion) {
-            throw NewerSchema(version.Int(0), kSchemaVersion);
+        const int found = version.Step() ? static_cast<int>(version.Int(0)) : 0;
+        if (found > kSchemaVersion) {
+            throw NewerSchema(found, kSchemaVersion);
         }
+        return found;
     }
 
     // A reading connection lent for one call.
