@@ -46,7 +46,8 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         kWorker,
         kConnections,
         kProxy,
-        kQueue
+        kQueue,
+        kPerAddress
     };
     static const option longOptions[] = {
         {"listen", required_argument, nullptr, kListen},
@@ -57,6 +58,7 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         {"db-connections", required_argument, nullptr, kConnections},
         {"behind-proxy", no_argument, nullptr, kProxy},
         {"queue-seconds", required_argument, nullptr, kQueue},
+        {"connections-per-address", required_argument, nullptr, kPerAddress},
         {"worker", no_argument, nullptr, kWorker},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -107,6 +109,13 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                     return false;
                 }
                 break;
+            case kPerAddress:
+                if (!ParseCount(optarg, 0, 100000, options.connectionsPerAddress)) {
+                    error = "--connections-per-address wants a number from 0 to 100000, not '" +
+                            Excerpt(value) + "'";
+                    return false;
+                }
+                break;
             case kWorker:
                 options.action = BoardOptions::Action::kWorker;
                 break;
@@ -154,6 +163,9 @@ std::string BoardHelp() {
            "  --behind-proxy      count by the address a proxy put last in X-Forwarded-For\n"
            "  --queue-seconds N   how long a submission waits for a free verifier before\n"
            "                      it is answered 503 (default 10)\n"
+           "  --connections-per-address N\n"
+           "                      connections one address may hold at once (default 32;\n"
+           "                      0: no cap, as with --behind-proxy)\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"
            "\n"

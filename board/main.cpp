@@ -90,9 +90,8 @@ int Serve(const BoardOptions& options) {
     // Enough threads that reads are answered while every verifier is busy
     // and its queue is full.
     limits.threads = 64 + (kQueuedPerWorker + 1) * static_cast<std::size_t>(verifiers);
-    if (options.behindProxy) {
-        limits.maxPerAddress = 0;  // every connection comes from the proxy
-    }
+    // Behind a proxy every connection comes from the proxy's address.
+    limits.maxPerAddress = options.behindProxy ? 0 : options.connectionsPerAddress;
     Front front(server, limits);
     const int port = front.Listen(options.host, options.port);
     if (port <= 0) {

@@ -193,7 +193,8 @@ struct Front::Connection {
     std::size_t bodyBytes = 0;
     std::size_t reserved = 0;  // of the body budget
     int served = 0;
-    bool keep = false;  // after its answer, whether the connection goes on
+    bool keep = false;     // after its answer, whether the connection goes on
+    bool counted = false;  // one of its address's connections
 };
 
 Front::Front(AnsweringServer& answering, FrontLimits frontLimits)
@@ -344,27 +345,31 @@ void Front::Accept() {
         PeerAndLocal(fd, connection->address, connection->port, connection->localAddress,
                      connection->localPort);
         const bool full = static_cast<int>(connections.size()) >= limits.maxConnections;
-        const bool crowded =
-            limits.maxPerAddress > 0 && perAddress[connection->address] >= limits.maxPerAddress;
-        if (full || crowded) {
+        const auto known = perAddress.find(connection->address);
+        const bool crowded = limits.maxPerAddress > 0 && known != perAddress.end() &&
+                             known->second >= limits.maxPerAddress;
+        if (full) {
             const std::string answer =
-                Refusal(503, full ? "the board has too many connections; try again later"
-                                  : "too many connections from this address");
+                Refusal(503, "the board has too many connections; try again later");
             [[maybe_unused]] const ssize_t n =
                 send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             close(fd);
-            if (perAddress[connection->address] == 0) {
-                perAddress.erase(connection->address);
-            }
             continue;
         }
-        const int on = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        ++perAddress[connection->address];
-        connection->deadline = Clock::now() + std::chrono::seconds(limits.idleSeconds);
         Connection& kept = *connection;
         connections.emplace(fd, std::move(connection));
         Watch(kept, EPOLL_CTL_ADD);
+        if (crowded) {
+            // Answered and read out for a moment like any refusal, but not
+            // counted as one of its address's connections.
+            Refuse(kept, 503, "too many connections from this address; try again later");
+            continue;
+        }
+        kept.counted = true;
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ++perAddress[kept.address];
+        kept.deadline = Clock::now() + std::chrono::seconds(limits.idleSeconds);
     }
 }
 
@@ -486,7 +491,7 @@ void Front::Close(int fd) {
     Connection& connection = *at->second;
     bodyBytesHeld -= connection.reserved;
     if (const auto count = perAddress.find(connection.address);
-        count != perAddress.end() && --count->second <= 0) {
+        connection.counted && count != perAddress.end() && --count->second <= 0) {
         perAddress.erase(count);
     }
     epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);  // a busy one is not watched: no harm

@@ -600,6 +600,7 @@ class Serving(BoardCase):
     def test_bad_command_lines_end_with_one_line_and_status_2(self):
         for args in [["--listen", "nowhere"], ["--listen", "127.0.0.1:70000"],
                      ["--verifiers", "0"], ["--rate-limit", "x"], ["--bogus"], ["extra"],
+                     ["--queue-seconds", "0"], ["--connections-per-address", "-1"],
                      ["--web", os.path.join(self.folder.name, "missing"), "--listen",
                       "127.0.0.1:0", "--database", self.database]]:
             with self.subTest(args):

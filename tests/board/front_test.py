@@ -162,6 +162,17 @@ class FrontCase(unittest.TestCase):
         self.assertEqual(board.request("GET", "/api/scores")[0], 200)
         for sock in crowd:
             sock.close()
+        board.stop()
+        # Without the cap, one address holds as many as it opens.
+        board = self.start("--connections-per-address", "0")
+        crowd = [connect(board.port, "127.0.0.20") for _ in range(40)]
+        time.sleep(0.3)
+        extra = connect(board.port, "127.0.0.20")
+        extra.sendall(b"GET /api/daily HTTP/1.1\r\nHost: x\r\n\r\n")
+        self.assertEqual(read_answer(extra, 10)[0], 200)
+        extra.close()
+        for sock in crowd:
+            sock.close()
         # An idle connection is closed after its idle time (5 s).
         sock = connect(board.port)
         sock.settimeout(15)
