@@ -22,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_server import Board  # noqa: E402
+from board_server import Board, BoardsTest  # noqa: E402
 from pg_cluster import Cluster  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
@@ -83,22 +83,14 @@ def row_count(database):
         return db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
 
 
-class BoardCase(unittest.TestCase):
+class BoardCase(BoardsTest):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
+        super().setUp()
         if CLUSTER:
             self.database = CLUSTER.new_database()
         else:
             self.database = os.path.join(self.folder.name, "board.sqlite")
         self.log_path = os.path.join(self.folder.name, "board.log")
-        self.boards = []
-
-    def tearDown(self):
-        for board in self.boards:
-            if board.process.poll() is None:
-                board.kill()
-            board.log.close()
-        self.folder.cleanup()
 
     def start(self, *extra, **named):
         board = Board(BOARD, self.database, *extra, log_path=self.log_path, **named)

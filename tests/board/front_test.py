@@ -9,13 +9,12 @@ import os
 import socket
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_server import Board  # noqa: E402
+from board_server import Board, BoardsTest  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
 
@@ -79,18 +78,10 @@ class Prober:
         self.thread.join(30)
 
 
-class FrontCase(unittest.TestCase):
+class FrontCase(BoardsTest):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
+        super().setUp()
         self.database = os.path.join(self.folder.name, "board.sqlite")
-        self.boards = []
-
-    def tearDown(self):
-        for board in self.boards:
-            if board.process.poll() is None:
-                board.kill()
-            board.log.close()
-        self.folder.cleanup()
 
     def start(self, *extra, **named):
         board = Board(BOARD, self.database, "--verifiers", "1", *extra,
