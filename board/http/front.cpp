@@ -193,8 +193,9 @@ struct Front::Connection {
     std::size_t bodyBytes = 0;
     std::size_t reserved = 0;  // of the body budget
     int served = 0;
-    bool keep = false;     // after its answer, whether the connection goes on
-    bool counted = false;  // one of its address's connections
+    bool keep = false;        // after its answer, whether the connection goes on
+    bool counted = false;     // one of its address's connections
+    bool peerClosed = false;  // the client has sent all it will
 };
 
 Front::Front(AnsweringServer& answering, FrontLimits frontLimits)
@@ -405,7 +406,15 @@ void Front::Read(Connection& connection) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             break;
         }
-        // The client has gone (or closed its side): nothing more to answer.
+        // The client has gone, or closed its side after its last request:
+        // that one is still answered, then the connection ends.
+        if (n == 0 && connection.state == Connection::State::kReading) {
+            connection.peerClosed = true;
+            TakeRequests(connection);
+            if (connection.state == Connection::State::kBusy) {
+                return;
+            }
+        }
         Close(connection.fd);
         return;
     }
@@ -528,7 +537,7 @@ void Front::TakeReturned() {
     for (Connection* connection : back) {
         bodyBytesHeld -= connection->reserved;
         connection->reserved = 0;
-        if (!connection->keep || stopping) {
+        if (!connection->keep || connection->peerClosed || stopping) {
             Close(connection->fd);
             continue;
         }

@@ -216,6 +216,12 @@ class FrontCase(BoardsTest):
                 self.assertIn("error", json.loads(data))
                 self.assertEqual(answer.get("x-content-type-options"), "nosniff")
                 sock.close()
+        # A client that closes its side after its request still gets the answer.
+        sock = connect(board.port)
+        sock.sendall(b"GET /api/daily HTTP/1.1\r\nHost: x\r\n\r\n")
+        sock.shutdown(socket.SHUT_WR)
+        self.assertEqual(read_answer(sock)[0], 200)
+        sock.close()
         # A client that waits for "100 Continue" gets it, then its answer.
         sock = connect(board.port)
         body = json.dumps({"name": "a", "keys": "1 Q\n"}).encode()
