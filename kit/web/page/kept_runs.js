@@ -81,19 +81,8 @@
   }
 
   // --- the table and the notice, beside the canvas ---
-  const style = document.createElement('style');
-  style.textContent = `
-    #kept-runs { position: fixed; left: 8px; top: 8px; max-width: 340px; padding: 6px 8px;
-                 color: #fff; font: 13px sans-serif; background: rgba(20, 20, 20, 0.75);
-                 border: 1px solid #555; border-radius: 4px; }
-    #kept-runs h2 { margin: 0 0 4px; font-size: 14px; }
-    #kept-runs td { padding: 1px 6px 1px 0; white-space: nowrap; }
-    #kept-runs td.yen { text-align: right; }
-    #kept-runs button { font-size: 12px; cursor: pointer; }
-    #kept-notice { position: fixed; left: 50%; bottom: 12%; transform: translateX(-50%);
-                   padding: 8px 16px; color: #ffe080; font: bold 24px sans-serif;
-                   background: rgba(0, 0, 0, 0.75); border-radius: 6px; pointer-events: none; }`;
-  document.head.appendChild(style);
+  // Their looks are in page.css (the board serves the page with a policy
+  // that takes no inline style).
   const panel = document.createElement('aside');
   panel.id = 'kept-runs';
   const heading = document.createElement('h2');
