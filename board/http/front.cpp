@@ -102,19 +102,22 @@ void PeerAndLocal(int fd, std::string& peer, int& peerPort, std::string& local, 
 }
 
 // One request, read whole, for httplib to parse; its answer goes straight to
-// the socket, within a deadline for the whole answer.
+// the socket, within a deadline for the whole answer, and within a moment
+// once the board is stopping (a client that reads nothing does not hold
+// the board up).
 class MemoryStream : public httplib::Stream {
   public:
     MemoryStream(int socketFd, const std::string& requestBytes, const std::string& peerAddress,
                  int peerPortNumber, const std::string& localAddress, int localPortNumber,
-                 Clock::time_point writeDeadline)
+                 Clock::time_point writeDeadline, const std::atomic<bool>& boardStopping)
         : fd(socketFd),
           request(requestBytes),
           peer(peerAddress),
           peerPort(peerPortNumber),
           local(localAddress),
           localPort(localPortNumber),
-          deadline(writeDeadline) {}
+          deadline(writeDeadline),
+          stopping(boardStopping) {}
 
     bool is_readable() const override { return read_at < request.size(); }
     bool is_writable() const override { return !failed; }
@@ -137,14 +140,8 @@ class MemoryStream : public httplib::Stream {
             if (n < 0 && errno == EINTR) {
                 continue;
             }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                        .count();
-                pollfd ready{fd, POLLOUT, 0};
-                if (left > 0 && poll(&ready, 1, static_cast<int>(left)) > 0) {
-                    continue;
-                }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && AwaitWritable()) {
+                continue;
             }
             failed = true;
         }
@@ -164,6 +161,31 @@ class MemoryStream : public httplib::Stream {
     bool Failed() const { return failed; }
 
   private:
+    // Waits in short steps, so that a stop is seen within one.
+    bool AwaitWritable() {
+        for (;;) {
+            if (stopping && deadline > Clock::now() + kStopGrace) {
+                deadline = Clock::now() + kStopGrace;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
+            if (left <= 0) {
+                return false;
+            }
+            pollfd ready{fd, POLLOUT, 0};
+            const int n = poll(&ready, 1, static_cast<int>(std::min<long long>(left, 250)));
+            if (n > 0) {
+                return true;
+            }
+            if (n < 0 && errno != EINTR) {
+                return false;
+            }
+        }
+    }
+
+    static constexpr auto kStopGrace = std::chrono::seconds(2);
+
     int fd;
     const std::string& request;
     std::size_t read_at = 0;
@@ -172,6 +194,7 @@ class MemoryStream : public httplib::Stream {
     std::string local;
     int localPort;
     Clock::time_point deadline;
+    const std::atomic<bool>& stopping;
     bool failed = false;
 };
 
@@ -576,7 +599,7 @@ void Front::Work() {
 void Front::Answer(Connection& connection, std::string request) {
     MemoryStream stream(connection.fd, request, connection.address, connection.port,
                         connection.localAddress, connection.localPort,
-                        Clock::now() + std::chrono::seconds(limits.responseSeconds));
+                        Clock::now() + std::chrono::seconds(limits.responseSeconds), stopping);
     const bool last = stopping || connection.served + 1 >= limits.maxRequestsPerConnection;
     bool closed = false;
     const bool answered = server.Answer(stream, last, closed);

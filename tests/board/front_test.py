@@ -281,13 +281,25 @@ class FrontCase(BoardsTest):
         _, headers, _ = board.request("GET", "/board.js")
         self.assertEqual(headers["Content-Type"], "text/javascript")
         self.assertIn("script-src 'self'", headers["Content-Security-Policy"])
+        # A client that asks for a large file and reads nothing holds neither
+        # the others nor the stop.
+        with open(os.path.join(web, "huge.pack"), "wb") as f:
+            f.truncate(64 << 20)
+        sleepy = connect(board.port)
+        sleepy.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        sleepy.sendall(b"GET /huge.pack HTTP/1.1\r\nHost: x\r\n\r\n")
+        time.sleep(1)
+        self.assertEqual(board.request("GET", "/board.js", timeout=10)[0], 200)
         # Many ranges: the whole file once, not each range.
         ranges = "bytes=" + ",".join(["0-"] * 2700)
         status, headers, data = board.request("GET", "/big.pack", headers={"Range": ranges})
         self.assertEqual((status, len(data)), (200, 100000))
         status, _, data = board.request("GET", "/big.pack", headers={"Range": "bytes=0-9"})
         self.assertEqual((status, data), (206, b"x" * 10))
-        board.stop()
+        asked = time.monotonic()
+        self.assertEqual(board.stop(), 0)
+        self.assertLess(time.monotonic() - asked, 10)
+        sleepy.close()
 
 
 if __name__ == "__main__":
