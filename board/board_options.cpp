@@ -37,7 +37,18 @@ bool ParseCount(const char* text, int min, int max, int& value) {
 }  // namespace
 
 bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string& error) {
-    enum { kListen = 1000, kDatabase, kWeb, kVerifiers, kRate, kWorker, kConnections, kProxy };
+    enum {
+        kListen = 1000,
+        kDatabase,
+        kWeb,
+        kVerifiers,
+        kRate,
+        kWorker,
+        kConnections,
+        kProxy,
+        kQueue,
+        kPerAddress
+    };
     static const option longOptions[] = {
         {"listen", required_argument, nullptr, kListen},
         {"database", required_argument, nullptr, kDatabase},
@@ -46,6 +57,8 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
         {"rate-limit", required_argument, nullptr, kRate},
         {"db-connections", required_argument, nullptr, kConnections},
         {"behind-proxy", no_argument, nullptr, kProxy},
+        {"queue-seconds", required_argument, nullptr, kQueue},
+        {"connections-per-address", required_argument, nullptr, kPerAddress},
         {"worker", no_argument, nullptr, kWorker},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -88,6 +101,20 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 break;
             case kProxy:
                 options.behindProxy = true;
+                break;
+            case kQueue:
+                if (!ParseCount(optarg, 1, 600, options.queueSeconds)) {
+                    error = "--queue-seconds wants a number from 1 to 600, not '" + Excerpt(value) +
+                            "'";
+                    return false;
+                }
+                break;
+            case kPerAddress:
+                if (!ParseCount(optarg, 0, 100000, options.connectionsPerAddress)) {
+                    error = "--connections-per-address wants a number from 0 to 100000, not '" +
+                            Excerpt(value) + "'";
+                    return false;
+                }
                 break;
             case kWorker:
                 options.action = BoardOptions::Action::kWorker;
@@ -134,6 +161,11 @@ std::string BoardHelp() {
            "  --rate-limit N      submissions a minute one address may make (default 20),\n"
            "                      counted by each server on its own\n"
            "  --behind-proxy      count by the address a proxy put last in X-Forwarded-For\n"
+           "  --queue-seconds N   how long a submission waits for a free verifier before\n"
+           "                      it is answered 503 (default 10)\n"
+           "  --connections-per-address N\n"
+           "                      connections one address may hold at once (default 32;\n"
+           "                      0: no cap, as with --behind-proxy)\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"
            "\n"

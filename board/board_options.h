@@ -17,6 +17,8 @@ struct BoardOptions {
     int ratePerMinute = 20;
     int databaseConnections = kDefaultDatabaseConnections;  // PostgreSQL's pool
     bool behindProxy = false;                               // the rate limit reads X-Forwarded-For
+    int queueSeconds = 10;           // a submission's longest wait for a free verifier
+    int connectionsPerAddress = 32;  // 0: no cap
 };
 
 // Parses argv; false with a one-line `error` when it cannot.

@@ -1,5 +1,8 @@
 #include "board/daily.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -35,11 +38,12 @@ std::optional<long> ParseDay(std::string_view text) {
     return static_cast<long>(std::chrono::sys_days(date).time_since_epoch().count());
 }
 
-std::uint32_t DailySeed(long days) {
-    // SplitMix64's finaliser: neighbouring days get unrelated seeds.
-    std::uint64_t z = static_cast<std::uint64_t>(days) + 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    z ^= z >> 31;
-    return static_cast<std::uint32_t>(z >> 32);
+std::uint32_t DailySeed(const std::string& secret, long days) {
+    const std::string day = DayOf(static_cast<std::time_t>(days) * 86400);
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+         reinterpret_cast<const unsigned char*>(day.data()), day.size(), mac, &size);
+    return static_cast<std::uint32_t>(mac[0]) << 24 | static_cast<std::uint32_t>(mac[1]) << 16 |
+           static_cast<std::uint32_t>(mac[2]) << 8 | static_cast<std::uint32_t>(mac[3]);
 }

@@ -15,8 +15,9 @@
 
 #include "board/board_options.h"
 #include "board/http/api.h"
-#include "board/http/compressed_files.h"
+#include "board/http/front.h"
 #include "board/http/rate_limit.h"
+#include "board/http/static_files.h"
 #include "board/store/open_store.h"
 #include "board/store/prepare_with_retry.h"
 #include "board/submit.h"
@@ -69,7 +70,8 @@ int Serve(const BoardOptions& options) {
         return Fail(e.what(), 1);
     }
 
-    const VerifierPool::Options verifierOptions = BoardVerifiers(options.verifiers);
+    const VerifierPool::Options verifierOptions =
+        BoardVerifiers(options.verifiers, options.queueSeconds);
     if (verifierOptions.program.empty()) {
         return Fail("cannot find its own program to run the verifiers", 1);
     }
@@ -77,35 +79,21 @@ int Serve(const BoardOptions& options) {
     VerifierPool pool(verifierOptions);
     RateLimit rateLimit(options.ratePerMinute);
 
-    httplib::Server server;
-    // Enough threads that reads are served while every verifier is busy and
-    // its queue is full.
-    const std::size_t threads = 64 + 3u * static_cast<std::size_t>(verifiers);
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(5);
-    // Answers go out in more than one write: without this, small ones wait
-    // on the client's delayed acknowledgement.
-    server.set_tcp_nodelay(true);
+    AnsweringServer server;
     server.set_logger(LogRequest);
-    InstallApi(server, *store, pool, rateLimit, options.behindProxy);
-    if (!options.web.empty()) {
-        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        server.set_file_extension_and_mimetype_mapping("json", "application/json");
-        server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-        if (!server.set_mount_point("/", options.web)) {
-            return Fail("--web: cannot serve " + kit::Excerpt(options.web), 2);
-        }
-        SendCompressedForms(server, options.web);
+    InstallApi(server, *store, pool, rateLimit, options.behindProxy, !options.web.empty());
+    if (!options.web.empty() && !ServeStaticFiles(server, options.web)) {
+        return Fail("--web: cannot serve " + kit::Excerpt(options.web), 2);
     }
-
-    int port = options.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options.host);
-    } else if (!server.bind_to_port(options.host, port)) {
-        port = -1;
-    }
+    FrontLimits limits;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    // Enough threads that reads are answered while every verifier is busy
+    // and its queue is full.
+    limits.threads = 64 + (kQueuedPerWorker + 1) * static_cast<std::size_t>(verifiers);
+    // Behind a proxy every connection comes from the proxy's address.
+    limits.maxPerAddress = options.behindProxy ? 0 : options.connectionsPerAddress;
+    Front front(server, limits);
+    const int port = front.Listen(options.host, options.port);
     if (port <= 0) {
         return Fail("cannot listen on " + kit::Excerpt(options.host) + ":" +
                         std::to_string(options.port) + ": " + std::strerror(errno),
@@ -116,10 +104,10 @@ int Serve(const BoardOptions& options) {
                  v6 ? "[" : "", options.host.c_str(), v6 ? "]" : "", port,
                  kit::Excerpt(ShownDatabase(options.database), 200).c_str());
 
-    std::thread stopper([&server, &stopSignals] {
+    std::thread stopper([&front, &stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        server.stop();
+        front.Stop();
     });
     std::atomic<bool> stopping = false;
     std::atomic<int> status = 0;
@@ -132,15 +120,11 @@ int Serve(const BoardOptions& options) {
             } catch (const StoreError& e) {
                 Fail(e.what(), 1);
                 status = 1;
-                // The server may not be running yet, and stop() does nothing then.
-                while (!stopping && !server.is_running()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
-                server.stop();
+                front.Stop();
             }
         });
     }
-    server.listen_after_bind();  // returns once stopped and every request is answered
+    front.Run();  // returns once stopped and every request is answered
     stopping = true;
     if (preparer.joinable()) {
         preparer.join();

@@ -35,6 +35,28 @@ bool Allowed(utf8proc_category_t category) {
     }
 }
 
+bool IsMark(utf8proc_int32_t c) {
+    const utf8proc_category_t category = utf8proc_category(c);
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+           category == UTF8PROC_CATEGORY_ME;
+}
+
+// Characters that are letters by their category but show nothing: the
+// Hangul fillers, the Braille blank, and whatever Unicode calls ignorable by
+// default (variation selectors, the combining grapheme joiner...).
+bool ShowsNothing(utf8proc_int32_t c) {
+    switch (c) {
+        case 0x115F:
+        case 0x1160:
+        case 0x3164:
+        case 0xFFA0:
+        case 0x2800:
+            return true;
+        default:
+            return utf8proc_get_property(c)->ignorable;
+    }
+}
+
 bool IsSpace(utf8proc_int32_t c) {
     return utf8proc_category(c) == UTF8PROC_CATEGORY_ZS;
 }
@@ -75,6 +97,10 @@ bool CleanName(std::string_view raw, std::string& name, std::string& error) {
                 "space";
             return false;
         }
+        if (ShowsNothing(c)) {
+            error = "the name has a character that shows nothing";
+            return false;
+        }
     }
     // Normal form C, then trimmed of spaces at both ends.
     const std::string text(raw);
@@ -99,6 +125,30 @@ bool CleanName(std::string_view raw, std::string& name, std::string& error) {
     }
     if (last - first > static_cast<std::size_t>(kMaxNameCharacters)) {
         error = "the name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
+        return false;
+    }
+    // Marks go on a letter, digit or punctuation, a few at most: a name
+    // shows as its characters, within its own line.
+    bool visible = false;
+    int marks = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (!IsMark(points[i])) {
+            visible = visible || !IsSpace(points[i]);
+            marks = 0;
+            continue;
+        }
+        if (i == first || IsSpace(points[i - 1 - static_cast<std::size_t>(marks)])) {
+            error = "the name has a mark that is on no letter";
+            return false;
+        }
+        if (++marks > kMaxMarksPerCharacter) {
+            error = "the name has more than " + std::to_string(kMaxMarksPerCharacter) +
+                    " marks on one character";
+            return false;
+        }
+    }
+    if (!visible) {
+        error = "the name shows no letter, digit or punctuation";
         return false;
     }
     name.clear();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Figures of doromoka-board on this machine, on 127.0.0.1 only, with a
+# Figures of doromoka-board on this machine, on 127.0.0.1 only (all its
+# clients from that one address, so without the cap per address), with a
 # temporary database: verified submissions a second (all verifiers, and per
 # core), and GET /api/scores p50/p99 at 1, 16 and 64 connections, first on
 # SQLite, then on PostgreSQL (a throwaway cluster, tests/board/pg_cluster.py,
@@ -31,7 +32,7 @@ fresh_database() {
 }
 start_board() {  # start_board VERIFIERS
     "$build/doromoka-board" --listen 127.0.0.1:0 --database "$database" \
-        --verifiers "$1" --rate-limit 100000 2> "$work/log" &
+        --verifiers "$1" --rate-limit 100000 --connections-per-address 0 2> "$work/log" &
     board_pid=$!
     for _ in $(seq 600); do
         port=$(grep -oE 'listening on http://127\.0\.0\.1:[0-9]+' "$work/log" | grep -oE '[0-9]+$' || true)

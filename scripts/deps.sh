@@ -43,11 +43,12 @@ case "${1:-}" in
         # desktop-file-validate and appstreamcli check what a distribution
         # takes, and the package tests build with Debian's tools; fontTools
         # builds the test fonts that carry proportional metrics; the board's
-        # tests and `make bench-board` start throwaway PostgreSQL clusters.
+        # tests and `make bench-board` start throwaway PostgreSQL clusters, and one
+        # runs Debian's nginx in front of a board.
         packages+=("${dev_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
                    xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev strace
                    fonts-dejavu-core time man-db desktop-file-utils appstream python3-fonttools
-                   chromium postgresql)
+                   chromium postgresql nginx)
         ;;
     *) echo "usage: deps.sh [--dev | --web | --package | --test]" >&2; exit 2 ;;
 esac

@@ -5,13 +5,17 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "board/daily.h"
 #include "board/http/client_address.h"
 #include "board/names.h"
+#include "board/verify/worker.h"
 #include "kit/decimal.h"
 
 namespace {
@@ -64,6 +68,24 @@ void SayAtMostOnceASecond(const char* reason) {
     }
 }
 
+// The board's secret, read from the store once, when it first answers.
+class SecretOnce {
+  public:
+    explicit SecretOnce(Store& boardStore) : store(boardStore) {}
+    std::uint32_t DailySeedOf(long days) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (secret.empty()) {
+            secret = store.Secret();
+        }
+        return DailySeed(secret, days);
+    }
+
+  private:
+    Store& store;
+    std::mutex mutex;
+    std::string secret;
+};
+
 json Entry(const RankedRun& ranked) {
     const Run& run = ranked.run;
     return json{{"rank", ranked.rank},  {"id", run.id},     {"name", run.name}, {"yen", run.yen},
@@ -94,6 +116,17 @@ void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store
         return;
     }
     const std::string& recording = keys->get_ref<const std::string&>();
+    if (recording.size() > kMaxWorkerRequestBytes) {
+        Refuse(res, 413,
+               "the recording is larger than " + std::to_string(kMaxWorkerRequestBytes >> 10) +
+                   " KiB");
+        return;
+    }
+    if (recording.find('\0') != std::string::npos) {
+        // A recording is text, kept byte for byte; a PostgreSQL text cannot hold a NUL.
+        Refuse(res, 422, "the recording has a NUL byte");
+        return;
+    }
     const VerifierPool::Result result = verifiers.Verify(recording);
     if (result.outcome != VerifierPool::Outcome::kDone) {
         res.set_header("Retry-After", "5");
@@ -132,7 +165,8 @@ void SubmitRun(const httplib::Request& req, httplib::Response& res, Store& store
                {"rank", kept->rank}});
 }
 
-void ListScores(const httplib::Request& req, httplib::Response& res, Store& store) {
+void ListScores(const httplib::Request& req, httplib::Response& res, Store& store,
+                SecretOnce& secret) {
     int limit = 10;
     ScoreFilter filter;
     if (req.has_param("limit")) {
@@ -159,11 +193,16 @@ void ListScores(const httplib::Request& req, httplib::Response& res, Store& stor
             Refuse(res, 400, "day must be a date, YYYY-MM-DD");
             return;
         }
-        if (filter.seed && *filter.seed != DailySeed(*days)) {
+        if (*days > *ParseDay(DayOf(std::time(nullptr)))) {
+            Refuse(res, 400, "that day has not begun");  // nor has its seed been told
+            return;
+        }
+        const std::uint32_t seed = secret.DailySeedOf(*days);
+        if (filter.seed && *filter.seed != seed) {
             Refuse(res, 400, "seed is not the seed of that day");
             return;
         }
-        filter.seed = DailySeed(*days);
+        filter.seed = seed;
         filter.day = day;
     }
     json scores = json::array();
@@ -174,9 +213,31 @@ void ListScores(const httplib::Request& req, httplib::Response& res, Store& stor
 }
 
 std::optional<std::int64_t> RunId(const httplib::Request& req) {
-    const auto id = ParseNumber(req.matches[1], 1, INT64_MAX / 10);
+    const auto id = ParseNumber(req.matches[1], 1, kMaxRunId);
     return id ? std::optional<std::int64_t>(*id) : std::nullopt;
 }
+
+// The methods a path is answered for: POST for submissions, GET and HEAD
+// for the API's reads and for the page's files when the board serves them;
+// empty for a path the board does not have (404 whatever the method).
+std::string AllowedMethods(const std::string& path, bool servesFiles) {
+    static const std::regex kReads(R"(/api/(scores|daily|runs/\d+|runs/\d+/keys))");
+    if (path == "/api/runs") {
+        return "POST";
+    }
+    if (std::regex_match(path, kReads) || (servesFiles && path.rfind("/api/", 0) != 0)) {
+        return "GET, HEAD";
+    }
+    return {};
+}
+
+// What every answer says about itself: its type is the one it names, and
+// what it is may run only scripts and styles of the board's own files.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+    "img-src 'self' data: blob:; media-src 'self' blob:; connect-src 'self'; "
+    "worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+    "frame-ancestors 'none'";
 
 const char* ErrorText(int status) {
     switch (status) {
@@ -198,15 +259,32 @@ const char* ErrorText(int status) {
 }  // namespace
 
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit, bool behindProxy) {
+                RateLimit& rateLimit, bool behindProxy, bool servesFiles) {
     server.set_payload_max_length(kMaxBodyBytes);
+    server.set_pre_routing_handler(
+        [servesFiles](const httplib::Request& req, httplib::Response& res) {
+            const std::string allowed = AllowedMethods(req.path, servesFiles);
+            const bool read = req.method == "GET" || req.method == "HEAD";
+            if (allowed.empty() || (allowed == "POST" ? req.method == "POST" : read)) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            res.set_header("Allow", allowed);
+            Refuse(res, 405, "method not allowed; this path takes " + allowed);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Content-Security-Policy", kContentSecurityPolicy);
+    });
 
     server.Post("/api/runs", [&, behindProxy](const httplib::Request& req, httplib::Response& res) {
         SubmitRun(req, res, store, verifiers, rateLimit, behindProxy);
     });
-    server.Get("/api/scores", [&](const httplib::Request& req, httplib::Response& res) {
-        ListScores(req, res, store);
-    });
+    auto secret = std::make_shared<SecretOnce>(store);
+    server.Get("/api/scores",
+               [&store, secret](const httplib::Request& req, httplib::Response& res) {
+                   ListScores(req, res, store, *secret);
+               });
     server.Get(R"(/api/runs/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         const auto id = RunId(req);
         const auto run = id ? store.Get(*id) : std::nullopt;
@@ -230,10 +308,10 @@ void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
                        "inline; filename=\"run-" + std::to_string(*id) + ".keys\"");
         res.set_content(*keys, "text/plain; charset=utf-8");
     });
-    server.Get("/api/daily", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/api/daily", [secret](const httplib::Request&, httplib::Response& res) {
         const std::time_t now = std::time(nullptr);
         const std::string day = DayOf(now);
-        Reply(res, 200, json{{"day", day}, {"seed", DailySeed(*ParseDay(day))}});
+        Reply(res, 200, json{{"day", day}, {"seed", secret->DailySeedOf(*ParseDay(day))}});
     });
 
     // Whatever went wrong, the answer is JSON.

@@ -19,5 +19,7 @@ constexpr int kMaxScoresListed = 100;
 //   GET  /api/daily           today's seed
 // with every refusal a JSON {"error": ...} and its status. `behindProxy`:
 // the rate limit counts by the address a proxy forwards (client_address.h).
+// A wrong method is answered 405 on the API's paths, and on every other path
+// when `servesFiles` (the page's files, GET and HEAD).
 void InstallApi(httplib::Server& server, Store& store, VerifierPool& verifiers,
-                RateLimit& rateLimit, bool behindProxy);
+                RateLimit& rateLimit, bool behindProxy, bool servesFiles);

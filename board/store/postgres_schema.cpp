@@ -29,6 +29,31 @@ CREATE INDEX runs_by_yen ON runs (yen DESC, id);
 CREATE INDEX runs_by_seed ON runs (seed, yen DESC, id);
 CREATE INDEX runs_by_day ON runs (day, yen DESC, id);
 )",
+    R"(
+CREATE TABLE secret (
+    id    integer PRIMARY KEY CHECK (id = 1),
+    value text NOT NULL
+);
+)",
+    R"(
+CREATE TABLE yen_counts (
+    yen  integer PRIMARY KEY,
+    runs bigint NOT NULL
+);
+INSERT INTO yen_counts (yen, runs) SELECT yen, count(*) FROM runs GROUP BY yen;
+CREATE FUNCTION count_run() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO yen_counts (yen, runs) VALUES (NEW.yen, 1)
+            ON CONFLICT (yen) DO UPDATE SET runs = yen_counts.runs + 1;
+        RETURN NEW;
+    END IF;
+    UPDATE yen_counts SET runs = runs - 1 WHERE yen = OLD.yen;
+    RETURN OLD;
+END $$;
+CREATE TRIGGER runs_counted AFTER INSERT OR DELETE ON runs
+    FOR EACH ROW EXECUTE FUNCTION count_run();
+)",
 };
 constexpr int kLatest = static_cast<int>(std::size(kSteps));
 

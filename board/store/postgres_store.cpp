@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/store/new_secret.h"
 #include "board/store/postgres_address.h"
 #include "board/store/postgres_schema.h"
 
@@ -167,8 +168,8 @@ class PostgresStore : public Store {
             pqxx::nontransaction work(connection);
             const pqxx::result rows = work.exec_params(
                 std::string("SELECT ") + kColumns +
-                    ", (SELECT count(*) FROM runs AS better WHERE better.yen > runs.yen) + 1 "
-                    "FROM runs WHERE id = $1",
+                    ", (SELECT COALESCE(sum(runs), 0) FROM yen_counts "
+                    "WHERE yen_counts.yen > runs.yen)::bigint + 1 FROM runs WHERE id = $1",
                 id);
             if (rows.empty()) {
                 return std::nullopt;
@@ -186,6 +187,20 @@ class PostgresStore : public Store {
                 return std::nullopt;
             }
             return rows[0][0].as<std::string>();
+        });
+    }
+
+    std::string Secret() override {
+        Ready();
+        const std::string made = NewSecret();
+        return Use([&made](pqxx::connection& connection) {
+            pqxx::work work(connection);
+            work.exec_params(
+                "INSERT INTO secret (id, value) VALUES (1, $1) ON CONFLICT (id) DO NOTHING", made);
+            const std::string value =
+                work.exec("SELECT value FROM secret WHERE id = 1")[0][0].as<std::string>();
+            work.commit();
+            return value;
         });
     }
 

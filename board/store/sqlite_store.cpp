@@ -5,11 +5,13 @@
 #include <mutex>
 #include <vector>
 
+#include "board/store/new_secret.h"
+
 namespace {
 
 // The version of the tables below; a file of a later version was made by a
 // newer board, which this one must not write into.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS runs (
@@ -28,16 +30,58 @@ CREATE TABLE IF NOT EXISTS runs (
 CREATE INDEX IF NOT EXISTS runs_by_yen ON runs (yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_seed ON runs (seed, yen DESC, id);
 CREATE INDEX IF NOT EXISTS runs_by_day ON runs (day, yen DESC, id);
+CREATE TABLE IF NOT EXISTS secret (
+    id    INTEGER PRIMARY KEY CHECK (id = 1),
+    value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS yen_counts (
+    yen  INTEGER PRIMARY KEY,
+    runs INTEGER NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS runs_counted AFTER INSERT ON runs BEGIN
+    INSERT INTO yen_counts (yen, runs) VALUES (NEW.yen, 1)
+        ON CONFLICT (yen) DO UPDATE SET runs = runs + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS runs_uncounted AFTER DELETE ON runs BEGIN
+    UPDATE yen_counts SET runs = runs - 1 WHERE yen = OLD.yen;
+END;
 )";
 
+// A file of version 1 or 2 has no counts of its runs yet.
+constexpr const char* kCountRuns =
+    "INSERT INTO yen_counts (yen, runs) SELECT yen, COUNT(*) FROM runs GROUP BY yen";
+
 constexpr const char* kColumns = "id, name, yen, ending, seed, date, day, passes, version, digest";
+
+// The failure `status` of a call on `db`, as the store's error naming the
+// file. A busy, full or read-only file, or one that cannot be opened or
+// written now, is an outage (503, and the same call may succeed later).
+[[noreturn]] void Throw(sqlite3* db, int status) {
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    const std::string text =
+        std::string(file != nullptr && file[0] != '\0' ? file : "the SQLite file") + ": " +
+        (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status));
+    switch (status & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+            throw StoreUnavailable(text);
+        default:
+            throw StoreError(text);
+    }
+}
 
 // One prepared statement, reset and unbound when it goes out of use.
 class Statement {
   public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw StoreError(sqlite3_errmsg(db));
+        if (const int status = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr);
+            status != SQLITE_OK) {
+            Throw(db, status);
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -56,7 +100,7 @@ class Statement {
             return true;
         }
         if (status != SQLITE_DONE) {
-            throw StoreError(sqlite3_errmsg(db_));
+            Throw(db_, status);
         }
         return false;
     }
@@ -75,23 +119,26 @@ class Statement {
 };
 
 void Execute(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        throw StoreError(text);
+    if (const int status = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); status != SQLITE_OK) {
+        Throw(db, status);
     }
 }
 
 sqlite3* Open(const std::string& path) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int status = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        status != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
-        throw StoreError("cannot open " + path + ": " + message);
+        const std::string text = "cannot open " + path + ": " + message;
+        if ((status & 0xff) == SQLITE_CANTOPEN || (status & 0xff) == SQLITE_BUSY) {
+            throw StoreUnavailable(text);
+        }
+        throw StoreError(text);
     }
-    sqlite3_busy_timeout(db, 10000);
+    // A file locked by another program is waited for a little, then answered 503.
+    sqlite3_busy_timeout(db, 3000);
     return db;
 }
 
@@ -113,17 +160,31 @@ Run ReadRun(Statement& row) {
 class SqliteStore : public Store {
   public:
     explicit SqliteStore(const std::string& dbPath) : path(dbPath) {
-        writer = Open(path);
+        // At start-up every failure ends the board, with the file's name.
+        try {
+            writer = Open(path);
+        } catch (const StoreError& e) {
+            throw StoreError(e.what());
+        }
         try {
             // A returned insert has reached the disk: WAL, synced at each commit.
             Execute(writer, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
-            RefuseNewerSchema();
+            const int version = RefuseNewerSchema();
+            Execute(writer, "BEGIN IMMEDIATE");
             Execute(writer, kSchema);
+            if (version < 3) {
+                Execute(writer, "DELETE FROM yen_counts");
+                Execute(writer, kCountRuns);
+            }
             Execute(writer,
                     ("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";").c_str());
-        } catch (...) {
+            Execute(writer, "COMMIT");
+        } catch (const NewerSchema& e) {
             sqlite3_close(writer);
-            throw;
+            throw StoreError(path + ": " + e.what());
+        } catch (const StoreError& e) {
+            sqlite3_close(writer);
+            throw StoreError(e.what());
         }
     }
 
@@ -168,8 +229,9 @@ class SqliteStore : public Store {
     std::optional<RankedRun> Get(std::int64_t id) override {
         Reader reader(*this);
         Statement select(reader.db, std::string("SELECT ") + kColumns +
-                                        ", (SELECT COUNT(*) FROM runs AS better WHERE "
-                                        "better.yen > runs.yen) + 1 FROM runs WHERE id = ?");
+                                        ", (SELECT COALESCE(SUM(runs), 0) FROM yen_counts "
+                                        "WHERE yen_counts.yen > runs.yen) + 1 FROM runs "
+                                        "WHERE id = ?");
         select.Bind(1, id);
         if (!select.Step()) {
             return std::nullopt;
@@ -197,6 +259,22 @@ class SqliteStore : public Store {
         select.Bind(1, id);
         if (!select.Step()) {
             return std::nullopt;
+        }
+        return select.Text(0);
+    }
+
+    std::string Secret() override {
+        {
+            std::lock_guard<std::mutex> lock(writerMutex);
+            Statement insert(writer,
+                             "INSERT INTO secret (id, value) VALUES (1, ?) ON CONFLICT DO NOTHING");
+            insert.Bind(1, NewSecret());
+            insert.Step();
+        }
+        Reader reader(*this);
+        Statement select(reader.db, "SELECT value FROM secret WHERE id = 1");
+        if (!select.Step()) {
+            throw StoreError("the board's secret is not there");
         }
         return select.Text(0);
     }
@@ -233,11 +311,14 @@ class SqliteStore : public Store {
         return Inserted{existing.Int(0), true};
     }
 
-    void RefuseNewerSchema() {
+    // The file's version (0: a new file).
+    int RefuseNewerSchema() {
         Statement version(writer, "PRAGMA user_version");
-        if (version.Step() && version.Int(0) > kSchemaVersion) {
-            throw NewerSchema(version.Int(0), kSchemaVersion);
+        const int found = version.Step() ? static_cast<int>(version.Int(0)) : 0;
+        if (found > kSchemaVersion) {
+            throw NewerSchema(found, kSchemaVersion);
         }
+        return found;
     }
 
     // A reading connection lent for one call.

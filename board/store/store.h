@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// The largest id of a run: the largest whole number a JSON reader (a
+// browser's) takes exactly, so that every id the board lists can be asked
+// for again. An import of a larger id is refused.
+constexpr std::int64_t kMaxRunId = (std::int64_t{1} << 53) - 1;
+
 // One accepted run, as the board keeps it.
 struct Run {
     std::int64_t id = 0;
@@ -75,4 +80,7 @@ class Store {
     virtual std::optional<std::string> Keys(std::int64_t id) = 0;
     // Up to `limit` whole runs (their keys too) with ids above `afterId`, by id.
     virtual std::vector<Run> Page(std::int64_t afterId, int limit) = 0;
+    // The board's own secret (64 hex digits), made by the first server to
+    // ask and kept with the runs: every server of one board reads the same.
+    virtual std::string Secret() = 0;
 };

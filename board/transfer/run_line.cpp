@@ -42,7 +42,7 @@ bool ReadRunLine(const std::string& line, Run& run, std::string& error) {
         return found != entry.end() && found->type() == type;
     };
     if (!has("id", json::value_t::number_unsigned) || entry["id"].get<std::uint64_t>() == 0 ||
-        entry["id"].get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX / 10)) {
+        entry["id"].get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxRunId)) {
         error = "\"id\" is not a run's number";
         return false;
     }
@@ -75,5 +75,9 @@ bool ReadRunLine(const std::string& line, Run& run, std::string& error) {
     }
     run.day = run.date.substr(0, 10);
     run.keys = entry["keys"].get<std::string>();
+    if (run.keys.find('\0') != std::string::npos) {
+        error = "the recording has a NUL byte";
+        return false;
+    }
     return true;
 }

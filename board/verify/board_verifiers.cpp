@@ -22,12 +22,13 @@ std::string OwnProgram() {
 
 }  // namespace
 
-VerifierPool::Options BoardVerifiers(int workers) {
+VerifierPool::Options BoardVerifiers(int workers, int secondsInQueue) {
     const int count =
         workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     return VerifierPool::Options{.program = OwnProgram(),
                                  .workers = count,
-                                 .queueLimit = 2u * static_cast<std::size_t>(count),
+                                 .queueLimit = kQueuedPerWorker * static_cast<std::size_t>(count),
+                                 .secondsInQueue = secondsInQueue,
                                  .secondsPerRun = kSecondsPerReplay,
                                  .memoryBytes = kWorkerMemory};
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,22 @@ struct VerifierPool::Job {
     std::string keys;
     std::promise<Result> answer;
 };
+
+namespace {
+
+// Takes `job` out of `queue` when it is still there.
+template <typename Queue, typename Job>
+bool TakeOut(Queue& queue, const Job& job) {
+    for (auto at = queue.begin(); at != queue.end(); ++at) {
+        if (*at == job) {
+            queue.erase(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -84,7 +101,14 @@ VerifierPool::Result VerifierPool::Verify(const std::string& keys) {
         queue.push_back(job);
     }
     wake.notify_one();
-    return answer.get();
+    if (answer.wait_for(std::chrono::seconds(options.secondsInQueue)) !=
+        std::future_status::ready) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (TakeOut(queue, job)) {
+            return Result{Outcome::kBusy, {}};  // no worker came for it in time
+        }
+    }
+    return answer.get();  // a worker has it: its verdict comes within its own limit
 }
 
 void VerifierPool::Stop() {
@@ -146,6 +170,7 @@ bool VerifierPool::Start(Worker& worker) {
     char* argv[] = {program.data(), mode.data(), nullptr};
     const rlimit memory{options.memoryBytes, options.memoryBytes};
     const pid_t parent = getpid();
+    const int openMax = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 16));
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -156,6 +181,13 @@ bool VerifierPool::Start(Worker& worker) {
         signal(SIGPIPE, SIG_DFL);
         dup2(toChild[0], STDIN_FILENO);
         dup2(fromChild[1], STDOUT_FILENO);
+        // Nothing of the board beyond its pipes and standard error: no
+        // client's socket, no database file or connection.
+        if (close_range(3, ~0u, 0) != 0) {
+            for (int fd = 3; fd < openMax; ++fd) {
+                close(fd);
+            }
+        }
         if (options.memoryBytes > 0) {
             setrlimit(RLIMIT_AS, &memory);
         }

@@ -23,6 +23,7 @@ class VerifierPool {
         std::string program;  // the board's own executable, run with --worker
         int workers = 1;
         std::size_t queueLimit = 2;            // recordings waiting for a free worker
+        int secondsInQueue = 10;               // the longest one waits for a worker
         int secondsPerRun = 30;                // wall-clock time one replay may take
         std::size_t memoryBytes = 512u << 20;  // address space of a worker (0: no limit)
     };
@@ -38,7 +39,8 @@ class VerifierPool {
     VerifierPool& operator=(const VerifierPool&) = delete;
 
     // Replays `keys` on the next free worker and waits for its verdict;
-    // kBusy at once when the queue is full.
+    // kBusy at once when the queue is full, or once it has waited
+    // secondsInQueue without a worker taking it.
     Result Verify(const std::string& keys);
     // Finishes every recording already queued, then ends the workers.
     void Stop();

@@ -1,18 +1,17 @@
 #include "board/verify/replay.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "board/verify/state_digest.h"
 #include "game/money_taken.h"
 #include "kit/kit.h"
 #include "kit/recording_backend.h"
 #include "program/program.h"
 #include "program/program_state.h"
 #include "program/scene_mgr.h"
-#include "replay/key_runs.h"
 #include "replay/key_script.h"
 #include "replay/round_end.h"
 
@@ -33,17 +32,21 @@ class ReplayBackend : public kit::RecordingBackend {
 };
 
 // Follows the run pass by pass: stops it when the first round has ended
-// (an ending scene has begun) or when its passes are used up, and keeps the
-// keys it read as runs of passes for the digest.
+// (an ending scene has begun) or when its passes are used up, and writes
+// the state of every pass into the digest (state_digest.h).
 class ReplayHooks : public ProgramHooks {
   public:
-    explicit ReplayHooks(long passLimit) : limit(passLimit) {}
+    explicit ReplayHooks(long passLimit) : limit(passLimit) { kit::SetObserver(&states); }
+    ~ReplayHooks() override { kit::SetObserver(nullptr); }
+    ReplayHooks(const ReplayHooks&) = delete;
+    ReplayHooks& operator=(const ReplayHooks&) = delete;
 
-    void AfterKeys(const char* state) override { Append(runs.Pass(HeldScriptKeys(state))); }
+    void AfterStartup(const SceneMgr& scenes) override { states.AddPass(0, scenes); }
 
     bool WantsPass(int pass) override { return !ended && pass <= limit; }
 
     void AfterPass(int pass, const SceneMgr& scenes) override {
+        states.AddPass(pass, scenes);
         if (watch.After(scenes.CurrentId()) == RoundEndWatch::Change::kRoundEnded) {
             ended = true;
             endPass = pass;
@@ -52,42 +55,16 @@ class ReplayHooks : public ProgramHooks {
         }
     }
 
-    // The keys of every pass played, as "count keys-bits" lines.
-    std::string Played() {
-        Append(runs.Finish());
-        return played;
-    }
-
     bool ended = false;
     bool good = false;
     long endPass = 0;
     int yen = 0;
+    StateDigest states;
 
   private:
-    void Append(const KeyRun& run) {
-        if (run.passes > 0) {
-            played += std::to_string(run.passes) + " " + std::to_string(run.held) + "\n";
-        }
-    }
-
     long limit;
-    KeyRunCounter runs;
     RoundEndWatch watch;
-    std::string played;
 };
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 }  // namespace
 
@@ -108,6 +85,7 @@ Verdict ReplayRecording(std::string_view text) {
     ReplayBackend backend(&keys);
     kit::UseBackend(&backend);
     ReplayHooks hooks(limit);
+    hooks.states.Add(verdict.seed);
     const int status = RunProgram(&hooks);
     kit::UseBackend(nullptr);
 
@@ -124,7 +102,7 @@ Verdict ReplayRecording(std::string_view text) {
         verdict.yen = hooks.yen;
         verdict.ending = hooks.good ? "good" : "bad";
         verdict.passes = hooks.endPass;
-        verdict.digest = Sha256Hex("seed " + std::to_string(verdict.seed) + "\n" + hooks.Played());
+        verdict.digest = hooks.states.Hex();
     }
     return verdict;
 }

@@ -13,7 +13,7 @@ struct Verdict {
     long passes = 0;         // the pass in which the ending scene began
     std::uint32_t seed = 0;  // the seed the run was played with
     std::string version;     // the game's version that replayed it
-    std::string digest;      // SHA-256 (hex) of the seed and the keys of the passes played
+    std::string digest;      // SHA-256 (hex) of the seed and the state trace of every pass played
     std::string message;     // why it was refused, when not ok
 };
 

@@ -7,7 +7,9 @@ import os
 import re
 import signal
 import subprocess
+import tempfile
 import time
+import unittest
 
 
 class Board:
@@ -86,3 +88,19 @@ class Board:
         self.process.kill()
         self.process.wait()
         self.log.close()
+
+
+class BoardsTest(unittest.TestCase):
+    """A test with a temporary folder and the boards it starts (in
+    self.boards), each killed at the end if it still runs."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.boards = []
+
+    def tearDown(self):
+        for board in self.boards:
+            if board.process.poll() is None:
+                board.kill()
+            board.log.close()
+        self.folder.cleanup()

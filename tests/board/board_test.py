@@ -6,9 +6,13 @@ DOROMOKA_TEST_STORE=postgresql databases in a throwaway PostgreSQL cluster
 (pg_cluster.py) that the module starts and stops."""
 import concurrent.futures
 import datetime
+import http.client
 import json
 import os
+import re
+import resource
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -18,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_server import Board  # noqa: E402
+from board_server import Board, BoardsTest  # noqa: E402
 from pg_cluster import Cluster  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
@@ -79,22 +83,14 @@ def row_count(database):
         return db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
 
 
-class BoardCase(unittest.TestCase):
+class BoardCase(BoardsTest):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
+        super().setUp()
         if CLUSTER:
             self.database = CLUSTER.new_database()
         else:
             self.database = os.path.join(self.folder.name, "board.sqlite")
         self.log_path = os.path.join(self.folder.name, "board.log")
-        self.boards = []
-
-    def tearDown(self):
-        for board in self.boards:
-            if board.process.poll() is None:
-                board.kill()
-            board.log.close()
-        self.folder.cleanup()
 
     def start(self, *extra, **named):
         board = Board(BOARD, self.database, *extra, log_path=self.log_path, **named)
@@ -120,6 +116,23 @@ class Scoring(BoardCase):
         self.assertEqual((entry["name"], entry["yen"], entry["seed"]), ("Alice", COLLECT_YEN, 3))
         status, _, keys = board.request("GET", f"/api/runs/{answer['id']}/keys")
         self.assertEqual((status, keys.decode()), (200, COLLECT))
+        self.assertEqual(row_count(self.database), 1)
+
+    def test_a_copied_run_with_a_key_that_changes_nothing_is_the_same_run(self):
+        board = self.start("--verifiers", "1")
+        status, first = board.submit("Alice", COLLECT)
+        self.assertEqual(status, 201, first)
+        status, _, keys = board.request("GET", f"/api/runs/{first['id']}/keys")
+        self.assertEqual(status, 200)
+        lines = keys.decode().split("\n")
+        idle = next(i for i, line in enumerate(lines) if line.strip().isdigit())
+        lines[idle] += " DOWN"  # held on the title, where it does nothing
+        copied = "\n".join(lines)
+        self.assertNotEqual(copied, COLLECT)
+        status, again = board.submit("Mallory", copied)
+        self.assertEqual((status, again["id"], again["rank"]), (200, first["id"], 1), again)
+        _, listed = board.json("GET", "/api/scores")
+        self.assertEqual([s["name"] for s in listed["scores"]], ["Alice"])
         self.assertEqual(row_count(self.database), 1)
 
     def test_an_edited_recording_scores_its_own_replay(self):
@@ -180,11 +193,26 @@ class Scoring(BoardCase):
         self.assertEqual(listed["scores"], [])
         _, listed = board.json("GET", "/api/scores")
         self.assertEqual(len(listed["scores"]), 2)
+        # No day's seed before the day: tomorrow's board is not there yet.
+        tomorrow = (today + datetime.timedelta(days=1)).isoformat()
+        self.assertEqual(board.request("GET", f"/api/scores?day={tomorrow}")[0], 400)
+        # The seed comes from the board's secret, kept in its database: the
+        # same board started again tells the same seed, another board another.
+        self.assertEqual(board.stop(), 0)
+        again = self.start("--verifiers", "1")
+        self.assertEqual(again.json("GET", "/api/daily")[1]["seed"], daily["seed"])
+        again.stop()
+        self.database += "-other"
+        if CLUSTER:
+            self.database = CLUSTER.new_database()
+        other = self.start("--verifiers", "1")
+        self.assertNotEqual(other.json("GET", "/api/daily")[1]["seed"], daily["seed"])
+        other.stop()
 
 
 class Refusals(BoardCase):
     def test_each_refusal_has_its_status_and_stores_nothing(self):
-        board = self.start("--verifiers", "1")
+        board = self.start("--verifiers", "1", "--rate-limit", "1000")
         long_recording = "# seed: 1\n40000\n"
         cases = [
             # (what, body, status)
@@ -200,6 +228,10 @@ class Refusals(BoardCase):
             ("a bidi override", {"name": "\u202eAnn", "keys": COLLECT}, 400),
             ("a zero-width joiner", {"name": "A\u200dnn", "keys": COLLECT}, 400),
             ("a symbol", {"name": "Ann\u2603", "keys": COLLECT}, 400),
+            ("a Hangul filler alone", {"name": "\u3164", "keys": COLLECT}, 400),
+            ("a mark on nothing", {"name": "\u0301ab", "keys": COLLECT}, 400),
+            ("16 enclosing circles", {"name": "\u20dd" * 16, "keys": COLLECT}, 400),
+            ("three marks on a letter", {"name": "a\u20dd\u20dd\u20dd", "keys": COLLECT}, 400),
             ("a body over 256 KiB", {"name": "Ann", "keys": "# " + "x" * (300 << 10)}, 413),
             ("keys that do not parse", {"name": "Ann", "keys": "1 Q\n"}, 422),
             ("an empty recording", {"name": "Ann", "keys": ""}, 422),
@@ -277,22 +309,22 @@ class Faults(BoardCase):
         return workers
 
     def test_a_verifier_killed_mid_replay_gives_503_and_the_board_goes_on(self):
-        board = self.start("--verifiers", "1")
+        board = self.start("--verifiers", "1", "--queue-seconds", "120")
         self.assertEqual(board.submit("first", standing_still(51))[0], 201)
         [worker] = self.await_workers(board, 1)
         os.kill(worker, signal.SIGSTOP)  # holds the next replay in the middle
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            # One replay in the stopped worker and two waiting fill the queue
-            # (which of the three is in the worker does not matter).
+        with concurrent.futures.ThreadPoolExecutor(9) as pool:
+            # One replay in the stopped worker and eight waiting fill the queue
+            # (which of the nine is in the worker does not matter).
             def send(i):
                 return pool.submit(board.request, "POST", "/api/runs",
                                    {"name": f"waiting{i}", "keys": standing_still(52 + i)})
             waiting = [send(0)]
             time.sleep(2)  # the first reaches the worker before the others queue
-            waiting += [send(1), send(2)]
+            waiting += [send(i) for i in range(1, 9)]
             time.sleep(3)
             status, headers, data = board.request("POST", "/api/runs",
-                                                  {"name": "late", "keys": standing_still(60)},
+                                                  {"name": "late", "keys": standing_still(70)},
                                                   timeout=30)
             self.assertEqual(status, 503, data)
             self.assertIn("Retry-After", headers)
@@ -300,9 +332,9 @@ class Faults(BoardCase):
             self.assertEqual(board.request("GET", "/api/scores", timeout=30)[0], 200)
             os.kill(worker, signal.SIGKILL)
             answers = [w.result(timeout=300) for w in waiting]
-        # The run in the killed worker is answered 503; the two waiting are
+        # The run in the killed worker is answered 503; the eight waiting are
         # replayed by its replacement.
-        self.assertEqual(sorted(status for status, _, _ in answers), [201, 201, 503])
+        self.assertEqual(sorted(status for status, _, _ in answers), [201] * 8 + [503])
         for status, headers, data in answers:
             if status == 503:
                 self.assertIn("Retry-After", headers)
@@ -310,7 +342,38 @@ class Faults(BoardCase):
         self.assertEqual(board.submit("after", standing_still(61))[0], 201)
         self.assertNotIn(worker, board.workers())
         _, listed = board.json("GET", "/api/scores")
-        self.assertEqual(len(listed["scores"]), 4)
+        self.assertEqual(len(listed["scores"]), 10)
+        self.assertEqual(board.stop(), 0)
+
+    def test_a_short_burst_waits_for_the_verifier_and_workers_hold_no_socket(self):
+        board = self.start("--verifiers", "1", "--rate-limit", "1000")
+        idle = socket.create_connection(("127.0.0.1", board.port), timeout=30)
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            answers = list(pool.map(lambda seed: board.submit(f"b{seed}", standing_still(seed)),
+                                    range(600, 608)))
+        self.assertEqual([status for status, _ in answers], [201] * 8, answers)
+        [worker] = self.await_workers(board, 1)
+        held = [os.readlink(f"/proc/{worker}/fd/{fd}") for fd in os.listdir(f"/proc/{worker}/fd")]
+        self.assertEqual([what for what in held if what.startswith("socket:")], [], held)
+        self.assertFalse([what for what in held if "sqlite" in what], held)
+        idle.close()
+        self.assertEqual(board.stop(), 0)
+        # A submission that no verifier takes in its time is answered 503.
+        board = self.start("--verifiers", "1", "--queue-seconds", "1")
+        self.assertEqual(board.submit("first", standing_still(610))[0], 201)
+        [worker] = self.await_workers(board, 1)
+        os.kill(worker, signal.SIGSTOP)
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            held = pool.submit(board.submit, "held", standing_still(611))
+            time.sleep(1)
+            started = time.monotonic()
+            status, headers, data = board.request("POST", "/api/runs",
+                                                  {"name": "waits", "keys": standing_still(612)})
+            self.assertEqual(status, 503, data)
+            self.assertIn("Retry-After", headers)
+            self.assertLess(time.monotonic() - started, 10)
+            os.kill(worker, signal.SIGCONT)
+            self.assertEqual(held.result(timeout=300)[0], 201)
         self.assertEqual(board.stop(), 0)
 
     def test_sigkill_during_a_burst_loses_no_acknowledged_run(self):
@@ -366,6 +429,86 @@ class Faults(BoardCase):
         _, entry = board.json("GET", f"/api/runs/{answer['id']}")
         self.assertEqual(entry["name"], "in flight")
         board.stop()
+
+
+    def test_a_nul_byte_in_a_recording_is_refused_and_stores_nothing(self):
+        board = self.start("--verifiers", "1")
+        keys = standing_still(91).replace("# seed: 91\n", "# seed: 91\n# a\0comment\n")
+        status, answer = board.submit("nul", keys)
+        self.assertEqual(status, 422, answer)
+        self.assertIn("NUL", answer["error"])
+        self.assertEqual(row_count(self.database), 0)
+
+    def test_a_busy_or_full_sqlite_file_is_an_outage_named_once(self):
+        if CLUSTER:
+            self.skipTest("an SQLite file's faults")
+        board = self.start("--verifiers", "1")
+        self.assertEqual(board.submit("first", standing_still(92))[0], 201)
+        # Another program holds the file's write lock.
+        holder = sqlite3.connect(self.database, timeout=1, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        status, headers, data = board.request("POST", "/api/runs",
+                                              {"name": "busy", "keys": standing_still(93)})
+        self.assertEqual(status, 503, data)
+        self.assertIn("Retry-After", headers)
+        holder.execute("ROLLBACK")
+        holder.close()
+        self.assertEqual(board.submit("after", standing_still(94))[0], 201)
+        said = [line for line in board.log_text().splitlines() if "database is locked" in line]
+        self.assertEqual(len(said), 1, said)
+        self.assertIn(self.database, said[0])
+        self.assertEqual(board.stop(), 0)
+
+        # A file that may grow no more: the writes fail as a full disk's do.
+        def small_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 10, 256 << 10))
+
+        database = os.path.join(self.folder.name, "full.sqlite")
+        log_path = os.path.join(self.folder.name, "full.log")
+        log = open(log_path, "wb")
+        process = subprocess.Popen([BOARD, "--listen", "127.0.0.1:0", "--database", database,
+                                    "--verifiers", "1", "--rate-limit", "1000"],
+                                   stderr=log, stdout=subprocess.DEVNULL, preexec_fn=small_files)
+        try:
+            deadline = time.monotonic() + 60
+            port = None
+            while port is None and time.monotonic() < deadline:
+                with open(log_path) as f:
+                    found = re.search(r"listening on http://127\.0\.0\.1:(\d+)/", f.read())
+                port = found and int(found.group(1))
+                time.sleep(0.05)
+            statuses = []
+            for seed in range(200, 400):
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+                connection.request("POST", "/api/runs",
+                                   json.dumps({"name": "f", "keys": standing_still(seed)}))
+                response = connection.getresponse()
+                response.read()
+                connection.close()
+                statuses.append(response.status)
+                if response.status == 503:
+                    self.assertIsNotNone(response.getheader("Retry-After"))
+                    break
+            self.assertEqual(statuses[-1], 503, statuses)
+            self.assertEqual(set(statuses[:-1]), {201})
+        finally:
+            process.terminate()
+            process.wait(60)
+            log.close()
+        with open(log_path) as f:
+            self.assertIn(database, f.read())
+
+    def test_a_file_that_is_no_database_ends_the_start_with_its_name(self):
+        if CLUSTER:
+            self.skipTest("an SQLite file's faults")
+        with open(self.database, "wb") as f:
+            f.write(b"not a database at all, " * 100)
+        done = subprocess.run([BOARD, "--listen", "127.0.0.1:0", "--database", self.database],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+        self.assertIn(self.database, done.stderr)
 
 
 class Serving(BoardCase):
@@ -449,6 +592,7 @@ class Serving(BoardCase):
     def test_bad_command_lines_end_with_one_line_and_status_2(self):
         for args in [["--listen", "nowhere"], ["--listen", "127.0.0.1:70000"],
                      ["--verifiers", "0"], ["--rate-limit", "x"], ["--bogus"], ["extra"],
+                     ["--queue-seconds", "0"], ["--connections-per-address", "-1"],
                      ["--web", os.path.join(self.folder.name, "missing"), "--listen",
                       "127.0.0.1:0", "--database", self.database]]:
             with self.subTest(args):

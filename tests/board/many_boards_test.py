@@ -10,13 +10,12 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_server import Board  # noqa: E402
+from board_server import Board, BoardsTest  # noqa: E402
 from pg_cluster import Cluster  # noqa: E402
 
 BOARD = os.environ["DOROMOKA_BOARD"]
@@ -57,19 +56,11 @@ def database_name(url):
     return url.rsplit("/", 1)[1]
 
 
-class ManyBoards(unittest.TestCase):
+class ManyBoards(BoardsTest):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.boards = []
+        super().setUp()
         if CLUSTER.server is None:  # a test that stopped it failed half-way
             CLUSTER.start()
-
-    def tearDown(self):
-        for board in self.boards:
-            if board.process.poll() is None:
-                board.kill()
-            board.log.close()
-        self.folder.cleanup()
 
     def start(self, database, *extra, **named):
         log = os.path.join(self.folder.name, f"board{len(self.boards)}.log")

@@ -38,6 +38,22 @@ TEST(BoardNames, KeptOrRefused) {
         {"\xC3", nullptr},          // cut UTF-8
         {"\xED\xA0\x80", nullptr},  // a surrogate
         {"\xEE\x80\x80", nullptr},  // private use
+        {"\u3164", nullptr},        // a Hangul filler alone
+        {"a\u3164b", nullptr},      // a Hangul filler anywhere
+        {"\u115F\u1160", nullptr},  // the conjoining fillers
+        {"\uFFA0", nullptr},        // the halfwidth filler
+        {"\u2800", nullptr},        // the Braille blank
+        {"a\u034Fb", nullptr},      // the combining grapheme joiner
+        {"\u0301abc", nullptr},     // a mark on nothing
+        {"ab \u0301", nullptr},     // a mark on a space
+        {"\u0301\u0301", nullptr},
+        {"\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD"
+         "\u20DD\u20DD",
+         nullptr},                           // 16 enclosing circles on nothing
+        {"a\u20DD\u20DD\u20DD", nullptr},    // three marks on one letter
+        {"a\u20DD", "a\u20DD"},              // one is a letter in a circle
+        {"q\u0307\u0323", "q\u0323\u0307"},  // two marks, in canonical order
+        {"-", "-"},                          // punctuation shows
     };
     for (const NameCase& each : cases) {
         std::string kept, error;
@@ -69,9 +85,14 @@ TEST(BoardDaily, DaysAndSeeds) {
     }
     EXPECT_EQ(DayOf(0), "1970-01-01");
     EXPECT_EQ(DayOf(20803L * 86400 + 86399), "2026-12-16");
-    // The same day gives the same seed everywhere; neighbouring days differ.
-    EXPECT_EQ(DailySeed(20803), DailySeed(20803));
-    EXPECT_NE(DailySeed(20803), DailySeed(20804));
+    // The same day gives the same seed on one board; neighbouring days and
+    // other boards differ.
+    const std::string secret(64, 'a');
+    EXPECT_EQ(DailySeed(secret, 20803), DailySeed(secret, 20803));
+    EXPECT_NE(DailySeed(secret, 20803), DailySeed(secret, 20804));
+    EXPECT_NE(DailySeed(secret, 20803), DailySeed(std::string(64, 'b'), 20803));
+    // HMAC-SHA256("aaa...a", "2026-12-16"), its first four bytes.
+    EXPECT_EQ(DailySeed(secret, 20803), 2212747653u);
 }
 
 TEST(BoardRateLimit, ABucketPerAddressRefilledOverTime) {

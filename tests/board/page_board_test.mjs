@@ -73,6 +73,31 @@ test('served by the board, the page shows the best runs and today\'s, names as t
   await page.close();
 });
 
+test('each name keeps to its own row and column, however it is written', async () => {
+  const names = ['ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ', 'a\u20dd\u20dd', 'x\u0364\u0364y\u0364\u0364',
+                 'ﷺﷺﷺﷺﷺﷺﷺﷺ'];
+  let seed = 300;
+  for (const name of names) assert.equal((await submit(name, standingStill(seed++))).status, 201, name);
+  const page = await chromium.browser.newPage();
+  await page.goto(boardUrl, {waitUntil: 'load'});
+  await page.waitForSelector('#board:not([hidden]) #daily', {timeout: 60000});
+  const rows = await page.evaluate(() => [...document.querySelectorAll('#board section:first-of-type li')]
+    .map((item) => {
+      const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return {left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+      };
+      return {row: box(item), name: box(item.querySelector('.name')), yen: box(item.querySelector('.yen'))};
+    }));
+  assert.ok(rows.length >= names.length);
+  for (const [i, {row, name, yen}] of rows.entries()) {
+    assert.ok(name.top >= row.top && name.bottom <= row.bottom, `row ${i}: ${JSON.stringify({row, name})}`);
+    assert.ok(name.right <= yen.left, `row ${i}: ${JSON.stringify({name, yen})}`);
+    if (i > 0) assert.ok(rows[i - 1].row.bottom <= row.top, `row ${i} over row ${i - 1}`);
+  }
+  await page.close();
+});
+
 test('served by another server, the page shows no board', async () => {
   const server = await serve(web);
   try {

@@ -106,6 +106,8 @@ test('the daily round is sent with a name and shown on the board as text', async
   await page.reload({waitUntil: 'load'});
   assert.equal(await page.$eval('#board-name', (field) => field.value), name);
   assert.deepEqual(console.filter((line) => /page error/.test(line)), []);
+  // The board's Content-Security-Policy takes the whole page as it is.
+  assert.deepEqual(console.filter((line) => /Content Security Policy/.test(line)), []);
   await page.close();
 });
 

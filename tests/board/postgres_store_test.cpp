@@ -102,7 +102,7 @@ TEST_F(PostgresServer, BoardsStartingTogetherMakeTheSchemaOnce) {
     pqxx::connection connection(address);
     pqxx::nontransaction work(connection);
     EXPECT_EQ(work.exec("SELECT count(*), max(version) FROM schema_version")[0][0].as<int>(), 1);
-    EXPECT_EQ(work.exec("SELECT version FROM schema_version")[0][0].as<int>(), 1);
+    EXPECT_EQ(work.exec("SELECT version FROM schema_version")[0][0].as<int>(), 3);
 }
 
 TEST_F(PostgresServer, ANewerSchemaIsRefusedForGood) {

@@ -36,6 +36,17 @@ TEST(Replay, TheSameRunHasTheSameDigestWhateverItsCommentsAndTail) {
     EXPECT_NE(otherSeed.digest, plain.digest);
 }
 
+TEST(Replay, KeysThatChangeNoStateChangeNoDigest) {
+    const Verdict plain = ReplayRecording(StandingStill(5));
+    // DOWN held on the title and in the passes the hero stands still at the
+    // edge changes nothing the game keeps; RIGHT held there moves the hero.
+    const Verdict idle = ReplayRecording("# seed: 5\n2 DOWN\n1 Z\n2\n1 Z\n5410\n");
+    const Verdict moved = ReplayRecording("# seed: 5\n2\n1 Z\n2\n1 Z\n300\n20 RIGHT\n5090\n");
+    ASSERT_TRUE(plain.ok && idle.ok && moved.ok);
+    EXPECT_EQ(idle.digest, plain.digest);
+    EXPECT_NE(moved.digest, plain.digest);
+}
+
 TEST(Replay, RefusalsSayWhyInOneLine) {
     struct Case {
         std::string keys;

@@ -224,3 +224,32 @@ TEST(SqliteStore, AFileThatCannotBeOpenedIsAStoreError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of an earlier version has its runs counted by yen when opened, so
+// that ranks come from the counts.
+TEST(SqliteStore, AnEarlierFileGetsItsRunsCountedForRanks) {
+    char pattern[] = "/tmp/board-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path file = fs::path(pattern) / "board.sqlite";
+    {
+        auto store = OpenSqliteStore(file);
+        for (int i = 0; i < 5; ++i) {
+            store->Insert(MakeRun("p", 100 * (i % 3), 1, "2026-12-16", "d" + std::to_string(i)));
+        }
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "DELETE FROM yen_counts; PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto store = OpenSqliteStore(file);
+    // Yen 0, 100, 200, 0, 100: run 3 (200) is first, runs 1 and 4 (0) share rank 4.
+    EXPECT_EQ(store->Get(3)->rank, 1);
+    EXPECT_EQ(store->Get(2)->rank, 2);
+    EXPECT_EQ(store->Get(1)->rank, 4);
+    EXPECT_EQ(store->Get(4)->rank, 4);
+    fs::remove_all(pattern);
+}
+
+}  // namespace
