@@ -104,15 +104,15 @@ bool ParseBoardOptions(int argc, char** argv, BoardOptions& options, std::string
                 break;
             case kQueue:
                 if (!ParseCount(optarg, 1, 600, options.queueSeconds)) {
-                    error = "--queue-seconds wants a number from 1 to 600, not '" + Excerpt(value) +
-                            "'";
+                    error = "--queue-seconds wants a number from 1 to 600, not '" +
+                            kit::Excerpt(value) + "'";
                     return false;
                 }
                 break;
             case kPerAddress:
                 if (!ParseCount(optarg, 0, 100000, options.connectionsPerAddress)) {
                     error = "--connections-per-address wants a number from 0 to 100000, not '" +
-                            Excerpt(value) + "'";
+                            kit::Excerpt(value) + "'";
                     return false;
                 }
                 break;
