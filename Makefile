@@ -34,7 +34,7 @@ PHASE := ./scripts/phase.sh
 # Emscripten's JavaScript optimizer finds Debian's node modules there.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test check test-times debug-build web-build bench bench-board fuzz assets package release debug format web web-serve web-figures \
+.PHONY: play test check test-times bench bench-board fuzz assets package release debug format web web-serve web-figures \
         stress-start
 
 play: release
@@ -47,13 +47,11 @@ release:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_ASSETGEN=OFF $(LAUNCHER) >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
 
+DEBUG_BUILD = cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON $(LAUNCHER) >/dev/null && \
+              cmake --build $(DEBUG) -j $(JOBS)
 debug:
 	@$(PHASE) installs ./scripts/deps.sh --test
-	@$(PHASE) debug-build $(MAKE) --no-print-directory debug-build
-
-debug-build:
-	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON $(LAUNCHER) >/dev/null
-	cmake --build $(DEBUG) -j $(JOBS)
+	@$(PHASE) debug-build sh -c '$(DEBUG_BUILD)'
 
 # Each phase's time is noted (scripts/phase.sh) and all are shown at the end
 # with the slowest tests; `make test-times` shows them again.
@@ -67,7 +65,7 @@ test:
 # virtual display, the fault cycles, the soak, the packages, the browser).
 check:
 	@./scripts/deps.sh --test
-	@$(MAKE) --no-print-directory debug-build
+	$(DEBUG_BUILD)
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS) -LE slow
 
 test-times:
@@ -110,13 +108,12 @@ package:
 # .wasm, and the packs (File/ and the font) with their index files.json,
 # ready for any static web server. The runner built for node lands in
 # build/web-build/doromoka-sim.
+WEB_BUILD_COMMANDS = emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+                         -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null && \
+                     cmake --build $(WEB_BUILD) -j $(JOBS)
 web:
 	@$(PHASE) web-installs ./scripts/deps.sh --web
-	@$(PHASE) web-build $(MAKE) --no-print-directory web-build
-
-web-build:
-	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(PHASE) web-build sh -c '$(WEB_BUILD_COMMANDS)'
 
 web-serve: web release
 	BOARD=$(RELEASE)/doromoka-board DATABASE=build/board.sqlite ./scripts/web-serve.sh $(WEB)
