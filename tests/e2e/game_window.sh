@@ -185,10 +185,14 @@ await_scene() {
 
 # press KEY...: holds the keys down for a tenth of a second; the game reads
 # the keyboard's state once a frame, so a press must span a few frames.
+# xdotool presses the keys of the focused window on the display itself
+# (XTEST): when the press closes the window (Q), there is no window left to
+# name in the release, and the keys are released without it, or the display
+# would hold them down into the next game started on it.
 press() {
     xdotool keydown --window "$window" "$@"
     sleep 0.1
-    xdotool keyup --window "$window" "$@"
+    xdotool keyup --window "$window" "$@" 2>/dev/null || xdotool keyup "$@"
 }
 
 # shot NAME: the window's picture in $shots/NAME.png; prints its path.

@@ -137,14 +137,13 @@ echo "S opens the table, Esc goes back, Z watches the chosen run"
 best_trace=first.trace
 [ "$(listed 1 path)" = "$first_path" ] || best_trace=second.trace
 open_window --replay best --trace best.trace
-started=$(date +%s)
-while [ "$(lines_of best.trace)" -le 400 ] && running "$game_pid" && [ $(($(date +%s) - started)) -lt 60 ]; do
-    sleep 0.1
-done
+await_lines best.trace 400 "pass 400 of the best run"
 press q
 ends_with_status_0 10 "Q in the replay"
 lines=$(lines_of best.trace)
-head -n "$lines" "$best_trace" | cmp -s - best.trace || fail "--replay best did not replay the best run"
+[ "$lines" -gt 400 ] || fail "--replay best traced $lines lines"
+head -n "$lines" "$best_trace" | cmp -s - best.trace ||
+    fail "--replay best did not replay the best run: its $lines lines differ from $best_trace's"
 for args in "--replay 7" "--replay best --no-settings"; do
     # shellcheck disable=SC2086
     err=$("$game" $args 2>&1 >/dev/null)

@@ -103,6 +103,7 @@ press Escape
 sleep 0.3
 xdotool keydown --window "$window" q
 ends_with_status_0 1 "Q in the pause screen"
+xdotool keyup q  # on the display itself, its window gone (see press)
 [ ! -s "$work/said" ] || fail "the game wrote to standard error"
 [ -z "$(ls -A "$work/home")" ] || fail "the game wrote into \$HOME"
 
