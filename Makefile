@@ -1,6 +1,10 @@
 # The two commands of the README, and a few more for maintainers.
 #   make play    build a release build and start the game
-#   make test    build with the sanitizers and run every test
+#   make test    build with the sanitizers and run every test, as CI does;
+#                prints the time of each phase and the slowest tests
+#   make check   the quick tests (unit, replay and the other fast ones) of
+#                the debug build, for every commit
+#   make test-times  the phases of the last `make test` and its slowest tests
 #   make bench   build and run the benchmarks
 #   make fuzz    run the image-loading fuzzer for a bounded time
 #   make assets  regenerate every picture and sound under File/, and the
@@ -23,10 +27,16 @@ DEBUG := build/debug
 PACKAGE := build/package
 WEB := build/web
 WEB_BUILD := build/web-build
+# ccache, when it is installed, compiles what it compiled before at once; it
+# is never needed.
+CCACHE := $(shell command -v ccache)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+# Runs a phase and notes its time in build/phases.txt.
+PHASE := ./scripts/phase.sh
 # Emscripten's JavaScript optimizer finds Debian's node modules there.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test bench bench-board bench-mix fuzz assets package release debug format web web-serve web-figures \
+.PHONY: play test check test-times bench bench-board bench-mix fuzz assets package release debug format web web-serve web-figures \
         stress-start
 
 play: release
@@ -36,16 +46,32 @@ play: release
 # generator.
 release:
 	@./scripts/deps.sh
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_ASSETGEN=OFF >/dev/null
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_TESTS=OFF -DDOROMOKA_ASSETGEN=OFF $(LAUNCHER) >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
 
+DEBUG_BUILD = cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON $(LAUNCHER) >/dev/null && \
+              cmake --build $(DEBUG) -j $(JOBS)
 debug:
-	@./scripts/deps.sh --test
-	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DDOROMOKA_SANITIZE=ON >/dev/null
-	cmake --build $(DEBUG) -j $(JOBS)
+	@$(PHASE) installs ./scripts/deps.sh --test
+	@$(PHASE) debug-build sh -c '$(DEBUG_BUILD)'
 
-test: debug web
-	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
+# Each phase's time is noted (scripts/phase.sh) and all are shown at the end
+# with the slowest tests; `make test-times` shows them again.
+test:
+	@./scripts/phase.sh --reset
+	@$(MAKE) --no-print-directory debug web
+	@$(PHASE) tests sh -c 'cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)'; status=$$?; \
+	    ./scripts/test-times.sh $(DEBUG) 10; exit $$status
+
+# The quick tier: everything but the tests labelled slow (the window on a
+# virtual display, the fault cycles, the soak, the packages, the browser).
+check:
+	@./scripts/deps.sh --test
+	$(DEBUG_BUILD)
+	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS) -LE slow
+
+test-times:
+	@./scripts/test-times.sh $(DEBUG)
 
 bench:
 	@./scripts/deps.sh --dev
@@ -91,10 +117,12 @@ package:
 # .wasm, and the packs (File/ and the font) with their index files.json,
 # ready for any static web server. The runner built for node lands in
 # build/web-build/doromoka-sim.
+WEB_BUILD_COMMANDS = emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+                         -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null && \
+                     cmake --build $(WEB_BUILD) -j $(JOBS)
 web:
-	@./scripts/deps.sh --web
-	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(PHASE) web-installs ./scripts/deps.sh --web
+	@$(PHASE) web-build sh -c '$(WEB_BUILD_COMMANDS)'
 
 web-serve: web release
 	BOARD=$(RELEASE)/doromoka-board DATABASE=build/board.sqlite ./scripts/web-serve.sh $(WEB)

@@ -35,7 +35,8 @@ case "${1:-}" in
     --web) packages+=("${web_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
     --test)
-        # The end-to-end tests drive the real window on a virtual display,
+        # The end-to-end tests drive the real window on a virtual display (and
+        # count its pictures with the DAMAGE extension),
         # with a window manager (openbox) for fullscreen; the browser tests
         # drive the web build in Debian's headless chromium; the font fault
         # test offers the game a Latin font alone; time: the runner tests
@@ -46,7 +47,7 @@ case "${1:-}" in
         # tests and `make bench-board` start throwaway PostgreSQL clusters, and one
         # runs Debian's nginx in front of a board.
         packages+=("${dev_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
-                   xvfb xauth xdotool x11-utils imagemagick openbox clang libclang-rt-14-dev strace
+                   xvfb xauth xdotool x11-utils libxdamage-dev imagemagick openbox clang libclang-rt-14-dev strace
                    fonts-dejavu-core time man-db desktop-file-utils appstream python3-fonttools
                    chromium postgresql nginx)
         ;;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,22 @@ struct PixelBuffer {
         return pixels.data() + static_cast<std::size_t>(y) * width;
     }
     Rect Bounds() const { return Rect{0, 0, width, height}; }
-    void Fill(std::uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
+    // Every pixel `value`: one pixel set, then the filled part copied onto
+    // the rest, doubling. The same bytes as std::fill, in a few block copies
+    // rather than a loop a pixel at a time, which unoptimized builds (the
+    // sanitizers' tests, where the whole picture is cleared each pass) run
+    // slowly.
+    void Fill(std::uint32_t value) {
+        if (pixels.empty()) {
+            return;
+        }
+        pixels[0] = value;
+        for (std::size_t filled = 1; filled < pixels.size();) {
+            const std::size_t count = std::min(filled, pixels.size() - filled);
+            std::memcpy(pixels.data() + filled, pixels.data(), count * sizeof(std::uint32_t));
+            filled += count;
+        }
+    }
 };
 
 // A decoded picture, which never changes, and the alpha runs of the

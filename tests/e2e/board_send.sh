@@ -15,14 +15,11 @@ close_window=$2
 board_program=$3
 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
-data=$(cd "$here/../.." && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
 source "$here/rounds.sh"
-cd "$work"
-ln -s "$data/File" File
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export SDL_AUDIODRIVER=dummy
+play_in_work_folder
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 settings="$work/config/doromoka/settings.conf"
 mkdir -p "$(dirname "$settings")"
 
@@ -30,11 +27,12 @@ mkdir -p "$(dirname "$settings")"
 board_pid=
 hole_pid=
 stop_helpers() {
+    local status=$?
     for pid in $board_pid $hole_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    cleanup
+    cleanup "$status"
 }
 trap stop_helpers EXIT
 "$board_program" --listen 127.0.0.1:0 --database "$work/board.sqlite" --verifiers 1 \

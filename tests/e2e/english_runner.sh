@@ -18,16 +18,8 @@ source "$here/game_window.sh"
 keys="$here/../replays/title_and_opening.keys"
 passes=$(grep -v '^#' "$keys" | awk 'NF {sum += $1} END {print sum}')
 
-HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --lang en --no-settings --scale 1 \
-    --replay "$keys" --trace "$work/trace" 2>"$work/said" &
-game_pid=$!
-await_window 30
-for _ in $(seq 600); do
-    [ "$(wc -l < "$work/trace" 2>/dev/null || echo 0)" -gt "$passes" ] && break
-    running "$game_pid" || fail "the game ended before the end of the replay"
-    sleep 0.1
-done
-[ "$(wc -l < "$work/trace")" -gt "$passes" ] || fail "the window did not reach pass $passes"
+start_game --lang en --no-settings --scale 1 --replay "$keys" --trace "$work/trace"
+await_lines "$work/trace" "$passes" "pass $passes of the replay"
 sleep 1  # the end's notice is up, over the last picture
 shot window >/dev/null
 

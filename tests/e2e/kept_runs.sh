@@ -15,14 +15,11 @@ sim=$2
 close_window=$3
 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
-data=$(cd "$here/../.." && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
 source "$here/rounds.sh"
-cd "$work"
-ln -s "$data/File" File
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export SDL_AUDIODRIVER=dummy
+play_in_work_folder
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 runs="$work/data/doromoka/runs"
 
 scores() { "$game" --scores --lang en 2>>"$work/said"; }
@@ -140,11 +137,13 @@ echo "S opens the table, Esc goes back, Z watches the chosen run"
 best_trace=first.trace
 [ "$(listed 1 path)" = "$first_path" ] || best_trace=second.trace
 open_window --replay best --trace best.trace
-for _ in $(seq 200); do [ "$(wc -l <best.trace)" -gt 400 ] && break; sleep 0.1; done
+await_lines best.trace 400 "pass 400 of the best run"
 press q
 ends_with_status_0 10 "Q in the replay"
-lines=$(wc -l <best.trace)
-head -n "$lines" "$best_trace" | cmp -s - best.trace || fail "--replay best did not replay the best run"
+lines=$(lines_of best.trace)
+[ "$lines" -gt 400 ] || fail "--replay best traced $lines lines"
+head -n "$lines" "$best_trace" | cmp -s - best.trace ||
+    fail "--replay best did not replay the best run: its $lines lines differ from $best_trace's"
 for args in "--replay 7" "--replay best --no-settings"; do
     # shellcheck disable=SC2086
     err=$("$game" $args 2>&1 >/dev/null)

@@ -10,11 +10,9 @@ game=$1
 sim=$2
 close_window=$3
 here=$(cd "$(dirname "$0")" && pwd)
-data=$(cd "$here/../.." && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
-cd "$work" || exit 1
-ln -s "$data/File" File
+play_in_work_folder
 
 printf 'root:x:0:0:root:/root:/bin/bash\n' >decoy
 ln -s "$work/decoy" session.keys
@@ -22,11 +20,7 @@ mkfifo trace.fifo
 head -n 3 trace.fifo >head.out &
 reader=$!
 
-HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --record session.keys --force \
-    --trace trace.fifo --no-settings 2>"$work/said" &
-game_pid=$!
-await_window 30
-xdotool windowfocus "$window" 2>/dev/null
+start_game --record session.keys --force --trace trace.fifo --no-settings
 wait "$reader"
 for _ in $(seq 100); do
     grep -q "the trace stopped" "$work/said" && break

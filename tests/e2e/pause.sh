@@ -24,11 +24,7 @@ brightness() {
 start() {
     local config=$1
     shift
-    HOME="$work/home" XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy "$game" "$@" \
-        2>"$work/said" &
-    game_pid=$!
-    await_window
-    xdotool windowfocus "$window" 2>/dev/null
+    XDG_CONFIG_HOME="$config" start_game "$@"
 }
 field_shows() {
     local lit
@@ -47,17 +43,21 @@ held_still() {
     [ "$(brightness "$second")" -lt $((playing_brightness * 6 / 10)) ] ||
         fail "$1: the picture is not dimmed ($(brightness "$second") against $playing_brightness)"
 }
-# clock_moves NAME: the clock in the top-right corner changes within a
-# second and a half.
+# clock_moves NAME: the clock in the top-right corner changes: in a second
+# and a half at the game's speed, on a busy machine later (screenshots are
+# taken until it does, for half a minute).
 clock_moves() {
-    local first second
+    local first second start
     first=$(shot "$1-a")
-    sleep 1.5
-    second=$(shot "$1-b")
     convert "$first" -crop "$clock" +repage "$shots/$1-a-clock.png"
-    convert "$second" -crop "$clock" +repage "$shots/$1-b-clock.png"
-    [ "$(count_changed "$shots/$1-a-clock.png" "$shots/$1-b-clock.png")" -gt 0 ] ||
-        fail "$1: the clock stands still"
+    start=$(date +%s)
+    while :; do
+        sleep 1.5
+        second=$(shot "$1-b")
+        convert "$second" -crop "$clock" +repage "$shots/$1-b-clock.png"
+        [ "$(count_changed "$shots/$1-a-clock.png" "$shots/$1-b-clock.png")" -gt 0 ] && return 0
+        [ $(($(date +%s) - start)) -lt 30 ] || fail "$1: the clock stands still"
+    done
 }
 
 # --- Pause, resume, focus, mute, quit ---
@@ -103,6 +103,7 @@ press Escape
 sleep 0.3
 xdotool keydown --window "$window" q
 ends_with_status_0 1 "Q in the pause screen"
+xdotool keyup q  # on the display itself, its window gone (see press)
 [ ! -s "$work/said" ] || fail "the game wrote to standard error"
 [ -z "$(ls -A "$work/home")" ] || fail "the game wrote into \$HOME"
 

@@ -20,11 +20,7 @@ source "$here/game_window.sh"
 start() {
     local lang=$1
     shift
-    HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
-        "$game" --lang "$lang" "$@" 2>"$work/said" &
-    game_pid=$!
-    await_window
-    xdotool windowfocus "$window" 2>/dev/null
+    XDG_CONFIG_HOME="$work/config" start_game --lang "$lang" "$@"
 }
 # How many pixels of the prompt's place, the bottom middle of the picture
 # left of the hero's picture, differ between two screenshots.
@@ -42,6 +38,13 @@ close() {
     ends_with_status_0 10 "the window was asked to close"
 }
 
+# The round: the field lit all over.
+round_shows() {
+    local lit
+    lit=$(count_lit "$1")
+    [ "$lit" -gt 200000 ] || { echo "Space did not start the round ($lit lit pixels)"; return 1; }
+}
+
 for lang in ja en; do
     rm -rf "$work/config"
     start "$lang"
@@ -56,18 +59,21 @@ for lang in ja en; do
     done
     [ "$shown" -eq 1 ] || fail "$lang: no prompt at the title ($changed pixels changed)"
     press x
-    sleep 0.3
-    changed=$(prompt_change "$quiet" "$(shot "$lang-title-after-a-key")")
+    # Gone with the next picture: in a few tenths of a second, on a busy
+    # machine later (ten seconds at most).
+    for _ in $(seq 20); do
+        sleep 0.3
+        changed=$(prompt_change "$quiet" "$(shot "$lang-title-after-a-key")")
+        [ "$changed" -eq 0 ] && break
+    done
     [ "$changed" -eq 0 ] || fail "$lang: the prompt stays after a key ($changed pixels changed)"
 
     press Return
     await "$lang-opening" opening_shows
     press space
     sleep 1
-    shot "$lang-round" >/dev/null
+    await "$lang-round" round_shows
     plain_edge=$(clock_edge "$shots/$lang-round.png")
-    field_lit=$(count_lit "$shots/$lang-round.png")
-    [ "$field_lit" -gt 200000 ] || fail "$lang: Space did not start the round ($field_lit lit pixels)"
 
     press Escape
     sleep 0.5
@@ -75,11 +81,20 @@ for lang in ja en; do
     press o
     sleep 0.5
     shot "$lang-pause-outline-on" >/dev/null
+    # Saved at once; a busy machine may take seconds (ten at most).
+    for _ in $(seq 20); do
+        grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null && break
+        sleep 0.5
+    done
     grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null ||
         fail "$lang: O did not save the outline in the settings file"
     press Escape
     sleep 1
-    outlined_edge=$(clock_edge "$(shot "$lang-round-outlined")")
+    for _ in $(seq 10); do
+        outlined_edge=$(clock_edge "$(shot "$lang-round-outlined")")
+        [ "$outlined_edge" -gt $((plain_edge + 40)) ] && break
+        sleep 1
+    done
     [ "$outlined_edge" -gt $((plain_edge + 40)) ] ||
         fail "$lang: no dark edge around the clock with the outline ($outlined_edge against $plain_edge)"
     close

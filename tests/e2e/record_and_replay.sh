@@ -4,44 +4,27 @@
 # trace the window's game wrote, pass for pass. Watched again in the window
 # (--replay), it ends on the very picture doromoka-sim draws for its last
 # pass, holds it, and Z gives the game to the player at the title. F runs a
-# replay faster, Q quits it. A recording cut by SIGKILL in the middle of a
+# replay four passes to a picture shown, Q quits it. A recording cut by SIGKILL in the middle of a
 # round is still a valid key script whose replay matches the passes it
 # holds. Refusals: an existing file, an unwritable path, a script that does
 # not parse.
 #
-#   record_and_replay.sh GAME SIM CLOSE_WINDOW SHOT_FOLDER
+#   record_and_replay.sh GAME SIM CLOSE_WINDOW SHOT_FOLDER COUNT_PICTURES
 #   (run under scripts/with-xvfb.sh)
 set -uo pipefail
 game=$1
 sim=$2
 close_window=$3
 shots=$4
+count_pictures=$5
 here=$(cd "$(dirname "$0")" && pwd)
-data=$(cd "$here/../.." && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
-cd "$work"
-ln -s "$data/File" File
+play_in_work_folder
 
-scene_now() { tail -n 1 "$1" 2>/dev/null | grep -o '"scene":"[A-Za-z0-9]*"' | cut -d'"' -f4; }
-# await_scene TRACE SCENE: until the window's trace reaches SCENE (20 s at most).
-await_scene() {
-    for _ in $(seq 200); do
-        [ "$(scene_now "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "the game did not reach the scene $2 (it is in $(scene_now "$1"))"
-}
 # start NAME: the game, recording into NAME.keys and tracing into NAME.trace.
 start() {
-    open_window --record "$1.keys" --trace "$1.trace"
-}
-# open_window OPTION...: the game with these options, and its window.
-open_window() {
-    HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" "$@" 2>"$work/said" &
-    game_pid=$!
-    await_window 30
-    xdotool windowfocus "$window" 2>/dev/null
+    start_game --record "$1.keys" --trace "$1.trace"
 }
 # into_round NAME: title, opening, then the round.
 into_round() {
@@ -89,14 +72,11 @@ echo "a session of $(($(wc -l <session.trace) - 1)) passes replays exactly"
 # Watched in the window: the same trace, then the last picture holds with a
 # notice over it; outside the notice it is the runner's picture of that pass.
 passes=$(($(wc -l <session.trace) - 1))
-open_window --replay session.keys --trace watched.trace --scale 1 --no-settings
-for _ in $(seq 300); do
-    [ "$(wc -l <watched.trace)" -gt "$passes" ] && break
-    sleep 0.1
-done
+start_game --replay session.keys --trace watched.trace --scale 1 --no-settings
+await_lines watched.trace "$passes" "the replay's last pass"
 sleep 1
-[ "$(wc -l <watched.trace)" -eq $((passes + 1)) ] ||
-    fail "the replay did not stop at its last pass: $(wc -l <watched.trace) lines traced"
+[ "$(lines_of watched.trace)" -eq $((passes + 1)) ] ||
+    fail "the replay did not stop at its last pass: $(lines_of watched.trace) lines traced"
 cmp -s session.trace watched.trace || fail "the watched replay traced other states than the game"
 shot replay_end >/dev/null
 "$sim" --keys session.keys --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
@@ -123,23 +103,26 @@ game_pid=
 [ "$status" -eq 0 ] || fail "the replay ended with status $status"
 echo "Z after the replay's end gives the game to the player"
 
-# F: four passes per picture; the trace runs at least twice as fast (not
-# four times: a slow machine may draw fewer). Q quits at once.
-open_window --replay "$data/tests/replays/whole_round_standing_still.keys" \
+# F: four passes to a picture shown, against one at the normal speed,
+# counted over the pictures that reach the window, whatever a busy machine
+# makes of their rate: at least twice as many passes (the count of pictures
+# may merge two that come very close, and the trace's lines are counted as
+# they are written). Q quits at once.
+start_game --replay "$data/tests/replays/whole_round_standing_still.keys" \
     --trace fast.trace --scale 1 --no-settings
 await_scene fast.trace Game
-count_passes() { wc -l <fast.trace; }
-a=$(count_passes)
-sleep 2
-b=$(count_passes)
+# passes_per_pictures: "PASSES PICTURES" over the next 60 pictures shown.
+passes_per_pictures() {
+    "$count_pictures" "$window" fast.trace 61 || fail "could not count the pictures shown"
+}
+read -r normal normal_pictures < <(passes_per_pictures)
 press f
 sleep 0.5
-c=$(count_passes)
-sleep 2
-d=$(count_passes)
-[ $((d - c)) -ge $((2 * (b - a))) ] ||
-    fail "fast-forward ran $((d - c)) passes in 2 s, against $((b - a)) at the normal speed"
-echo "in 2 s: $((b - a)) passes at the normal speed, $((d - c)) fast-forwarding"
+read -r fast fast_pictures < <(passes_per_pictures)
+[ "$normal_pictures" = 60 ] && [ "$fast_pictures" = 60 ] || fail "could not count the pictures shown"
+[ "$fast" -ge $((2 * normal)) ] ||
+    fail "fast-forward ran $fast passes in 60 pictures, against $normal at the normal speed"
+echo "in 60 pictures: $normal passes at the normal speed, $fast fast-forwarding"
 press q
 ends_with_status_0 5 "Q in the replay"
 
@@ -166,7 +149,7 @@ echo "a recording killed after $held passes replays exactly"
 echo "10 Z" >existing.keys
 while IFS='|' read -r args word; do
     # shellcheck disable=SC2086
-    err=$(SDL_AUDIODRIVER=dummy HOME="$work/home" "$game" $args 2>&1 >/dev/null)
+    err=$("$game" $args 2>&1 >/dev/null)
     status=$?
     [ "$status" -eq 2 ] && [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && grep -q -e "$word" <<<"$err" ||
         fail "'$args' gave status $status, said: $err"
@@ -179,7 +162,7 @@ done <<'CASES'
 --trace /proc/version|cannot write
 CASES
 printf '1 Q\n' >bad.keys
-err=$(SDL_AUDIODRIVER=dummy "$game" --replay bad.keys 2>&1 >/dev/null)
+err=$("$game" --replay bad.keys 2>&1 >/dev/null)
 [ $? -eq 2 ] && grep -q "line 1: unknown key 'Q'" <<<"$err" || fail "a bad script gave: $err"
 [ "$(cat existing.keys)" = "10 Z" ] || fail "the existing recording was changed"
 echo "ok"

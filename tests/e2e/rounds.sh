@@ -2,21 +2,10 @@
 # after game_window.sh, with `game` set and the current folder the test's
 # scratch folder (the traces go there), and `close_window` the program that
 # asks a window to close. The game's standard error goes to $work/said.
-scene_now() { tail -n 1 "$1" 2>/dev/null | grep -o '"scene":"[A-Za-z0-9]*"' | cut -d'"' -f4; }
-# await_scene TRACE PATTERN [SECONDS]: until the trace's scene matches (an
-# extended regular expression).
-await_scene() {
-    local seconds=${3:-20}
-    for _ in $(seq $((seconds * 10))); do
-        [[ "$(scene_now "$1")" =~ ^($2)$ ]] && return 0
-        sleep 0.1
-    done
-    fail "the game did not reach the scene $2 (it is in $(scene_now "$1"))"
-}
 open_window() {
     "$game" --scale 1 --lang en "$@" 2>>"$work/said" &
     game_pid=$!
-    await_window 30
+    await_window
     xdotool windowfocus "$window" 2>/dev/null
 }
 close_game() {

@@ -12,12 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
 
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    SDL_AUDIODRIVER=dummy "$game" --lang ja --no-settings 2>"$work/said" &
-game_pid=$!
-
-await_window
-xdotool windowfocus "$window" 2>/dev/null
+start_game --lang ja --no-settings
 await title title_shows
 
 # tap: Z down and up in one go through XTEST, to the window with the focus.

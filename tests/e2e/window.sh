@@ -17,10 +17,7 @@ source "$here/pixels.sh"
 source "$here/game_window.sh"
 
 # In Japanese, whatever language the machine speaks: the caption is checked.
-HOME="$work/home" SDL_AUDIODRIVER=dummy "$game" --lang ja 2>"$work/said" &
-game_pid=$!
-
-await_window
+start_game --lang ja
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "ドロモカ" ] || fail "the window is captioned '$caption'"
 # The window carries the game's own icon, the 64 x 64 hero (set as the
@@ -30,7 +27,6 @@ caption=$(xdotool getwindowname "$window")
 has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep 'Icon (64 x 64)' >/dev/null; }
 for _ in $(seq 100); do has_icon && break; sleep 0.1; done
 has_icon || fail "the window has no icon of its own"
-xdotool windowfocus "$window" 2>/dev/null
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "640x480" ] || fail "the window is $size, not 640x480"

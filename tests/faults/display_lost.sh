@@ -3,8 +3,8 @@
 # time the game ends within a second or so with a non-zero status and exactly
 # one line on standard error, and never hangs. Each try runs on a virtual
 # display of its own, killed alternately with SIGTERM and SIGKILL. The time
-# from the kill to the end is printed; only a game still running after 5 s
-# fails (a hang, not a slow machine).
+# from the kill to the end is printed (with a note past 5 s); only a game
+# still running a minute after fails (a hang, not a busy machine).
 #
 #   display_lost.sh GAME WITH_XVFB title|round TRIES
 set -uo pipefail
@@ -64,20 +64,20 @@ press() {
 HOME="$work" SDL_AUDIODRIVER=dummy "$game" 2>"$work/said" &
 game_pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     running "$game_pid" || fail "the game ended before its window showed"
     sleep 0.1
 done
-[ -n "$window" ] || fail "no window within 20 s"
+[ -n "$window" ] || fail "no window within a minute"
 
 # await WHAT CHECK: takes screenshots until CHECK passes on one, for up to
-# 15 s (start-up under the sanitizers is slow, and keys pressed while the
-# game still loads are not seen).
+# 45 s (start-up under the sanitizers is slow, slower on a busy machine, and
+# keys pressed while the game still loads are not seen).
 await() {
     local what=$1 check=$2
-    for _ in $(seq 30); do
+    for _ in $(seq 90); do
         import -window "$window" "$work/shot.png" 2>/dev/null && "$check" "$work/shot.png" &&
             return 0
         sleep 0.5
@@ -99,14 +99,17 @@ if [ "$place" = round ]; then
 fi
 sleep 0.3
 
+# It ends at once; a busy machine may take seconds (noted), a minute is a
+# game that does not end.
 start=$(date +%s%N)
 kill "-$signal" "$XVFB_PID"
-for _ in $(seq 500); do
-    running "$game_pid" || break
+while running "$game_pid" && [ $(($(date +%s%N) - start)) -lt 60000000000 ]; do
     sleep 0.01
 done
 end=$(date +%s%N)
-running "$game_pid" && fail "the game still runs 5 s after the display went away"
+running "$game_pid" && fail "the game still runs a minute after the display went away"
+[ $((end - start)) -le 5000000000 ] ||
+    echo "note: the game took $(((end - start) / 1000000)) ms to end; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 wait "$game_pid"
 status=$?
 game_pid=

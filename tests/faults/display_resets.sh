@@ -15,7 +15,7 @@ source "$here/../e2e/game_window.sh"
 
 python3 "$here/resetting_display.py" "$DISPLAY" "$drops" "$work/display" &
 proxy_pid=$!
-trap 'kill "$proxy_pid" 2>/dev/null; wait "$proxy_pid" 2>/dev/null; cleanup' EXIT
+trap 'status=$?; kill "$proxy_pid" 2>/dev/null; wait "$proxy_pid" 2>/dev/null; cleanup "$status"' EXIT
 for _ in $(seq 200); do
     [ -s "$work/display" ] && break
     sleep 0.1

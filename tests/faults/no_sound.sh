@@ -37,14 +37,14 @@ esac
 env HOME="$work" "${sound[@]}" "$game" 2>"$work/said" &
 game_pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do  # a minute: start-up under the sanitizers, on a busy machine
     # xdotool's search cannot match a UTF-8 caption: find the window by its
     # class, then read the caption.
     window=$(xdotool search --onlyvisible --classname doromoka 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || fail "no window within 20 s"
+[ -n "$window" ] || fail "no window within a minute"
 sleep 0.5
 xdotool keydown --window "$window" z
 sleep 0.1

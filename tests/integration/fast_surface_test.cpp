@@ -3,6 +3,7 @@
 // plainly. Plays the same busy round both ways and compares every picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -103,9 +104,13 @@ TEST(FastSurfaces, ShowExactlyThePixelsOfAPlainRedraw) {
     int compared = 0;
     Play(true, kPasses, [&](int pass, const std::vector<std::uint32_t>& pixels) {
         ASSERT_EQ(plain[pass].size(), pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            ASSERT_EQ(pixels[i], plain[pass][i])
-                << "pass " << pass << ", pixel (" << i % kWidth << ", " << i / kWidth << ")";
+        // The whole picture at once; the first pixel that differs is named.
+        if (pixels != plain[pass]) {
+            const auto [fast, slow] =
+                std::mismatch(pixels.begin(), pixels.end(), plain[pass].begin());
+            const auto i = static_cast<std::size_t>(fast - pixels.begin());
+            FAIL() << "pass " << pass << ", pixel (" << i % kWidth << ", " << i / kWidth
+                   << "): " << *fast << " instead of " << *slow;
         }
         ++compared;
     });

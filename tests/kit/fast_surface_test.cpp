@@ -1,7 +1,9 @@
 // The recorded-surface fast path gives the same pixels as plain drawing,
 // frame after frame, for a busy scene drawn the way the game draws its field.
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/kit/kit_fixture.h"
@@ -209,11 +211,12 @@ SceneRun RunScene(kit::SdlBackend* sdl, const Pictures& p, int frames, bool fiel
             kit::DrawImage(-cameraX, -cameraY, field, 0);
         }
         kit::ReadBackBuffer(screen.data());
-        std::uint64_t hash = 1469598103934665603ull;
-        for (std::uint32_t v : screen) {
-            hash = (hash ^ v) * 1099511628211ull;
-        }
-        run.hashes.push_back(hash);
+        // A 64-bit digest of every byte of the frame, by the standard
+        // library's own hash (built optimized: a loop here a pixel at a time
+        // is slow under the sanitizers).
+        const std::string_view bytes(reinterpret_cast<const char*>(screen.data()),
+                                     screen.size() * sizeof(std::uint32_t));
+        run.hashes.push_back(std::hash<std::string_view>{}(bytes));
     }
     run.cachedCopies = sdl->SurfaceOf(field)->CachedCopies();
     kit::DeleteImage(field);
