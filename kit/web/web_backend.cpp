@@ -14,11 +14,11 @@
 #include "kit/raster/canvas.h"
 #include "kit/raster/glyph_cache.h"
 #include "kit/raster/glyph_pack.h"
+#include "kit/stb/file_bytes.h"
+#include "kit/stb/png_files.h"
+#include "kit/stb/truetype_glyphs.h"
 #include "kit/web/arriving_pictures.h"
-#include "kit/web/file_bytes.h"
 #include "kit/web/page_bridge.h"
-#include "kit/web/png_files.h"
-#include "kit/web/truetype_glyphs.h"
 #include "kit/web/web_sounds.h"
 
 namespace kit {
