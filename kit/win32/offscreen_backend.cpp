@@ -2,18 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/raster/canvas.h"
-#include "kit/raster/glyph_cache.h"
-#include "kit/raster/glyph_pack.h"
-#include "kit/stb/file_bytes.h"
+#include "kit/stb/baked_text.h"
+#include "kit/stb/picture_files.h"
 #include "kit/stb/png_files.h"
-#include "kit/stb/truetype_glyphs.h"
 #include "kit/win32/sound_files.h"
 
 namespace kit {
@@ -21,7 +16,8 @@ namespace {
 
 class OffscreenBackend : public Backend {
   public:
-    explicit OffscreenBackend(const OffscreenOptions& options) : options_(options), canvas_(true) {}
+    explicit OffscreenBackend(const OffscreenOptions& options)
+        : canvas_(true), keys_(options.keys), text_(options.glyphPackPath, options.fontPath) {}
     ~OffscreenBackend() override { End(); }
 
     int Init() override {
@@ -73,17 +69,10 @@ class OffscreenBackend : public Backend {
     int SaveBackBufferPng(const char* path) override;
 
   private:
-    std::unique_ptr<Picture> LoadPicture(const char* path);
-    void OpenFont();
-
-    OffscreenOptions options_;
     Canvas canvas_;
+    KeySource* keys_;
     SoundFiles sounds_;
-    PackedGlyphs baked_;
-    TrueTypeGlyphs font_;
-    GlyphSourcePair bakedThenFont_{baked_, font_};
-    GlyphCache text_;
-    bool fontTried_ = false;
+    BakedText text_;
 };
 
 void OffscreenBackend::End() {
@@ -95,26 +84,6 @@ void OffscreenBackend::End() {
     text_.Clear();
 }
 
-// One line for a file that cannot be loaded; none for a file that is not
-// there at all when that was said already (no File/ folder was found).
-void ReportLoadFailure(const char* path, const std::string& error) {
-    std::error_code status;
-    if (!MissingFilesReported() &&
-        std::filesystem::status(path, status).type() == std::filesystem::file_type::not_found) {
-        return;
-    }
-    std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
-}
-
-std::unique_ptr<Picture> OffscreenBackend::LoadPicture(const char* path) {
-    std::string error;
-    auto picture = DecodePngFile(path, &error);
-    if (!picture) {
-        ReportLoadFailure(path, error);
-    }
-    return picture;
-}
-
 int OffscreenBackend::LoadImage(const char* path) {
     if (!canvas_.IsOpen() || path == nullptr) {
         return -1;
@@ -122,7 +91,7 @@ int OffscreenBackend::LoadImage(const char* path) {
     if (const int shared = canvas_.ShareImage(path); shared != -1) {
         return shared;
     }
-    auto picture = LoadPicture(path);
+    auto picture = LoadPngPicture(path);
     return picture ? canvas_.AddImage(std::move(picture), path) : -1;
 }
 
@@ -138,7 +107,7 @@ int OffscreenBackend::LoadImageSheet(const char* path, int count, int columns, i
         cellHeight <= 0) {
         return -1;
     }
-    auto picture = LoadPicture(path);
+    auto picture = LoadPngPicture(path);
     if (!picture) {
         return -1;
     }
@@ -167,54 +136,19 @@ int OffscreenBackend::DeleteSound(int handle) {
     return 0;
 }
 
-// The baked glyphs give the desktop's pixels; the font draws what they lack.
-// Either alone will do.
-void OffscreenBackend::OpenFont() {
-    fontTried_ = true;
-    std::string error;
-    std::vector<unsigned char> bytes;
-    const bool baked =
-        ReadFileBytes(options_.glyphPackPath.c_str(), bytes, &error) &&
-        baked_.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     &error);
-    if (!baked) {
-        std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n",
-                     options_.glyphPackPath.c_str(), error.c_str());
-    }
-    const bool font = font_.Open(options_.fontPath, &error);
-    if (!font) {
-        std::fprintf(stderr, "doromoka: no font found (%s)%s\n", error.c_str(),
-                     baked ? "" : "; text is not drawn");
-    }
-    text_.SetSource(baked && font ? static_cast<GlyphSource*>(&bakedThenFont_)
-                    : baked       ? static_cast<GlyphSource*>(&baked_)
-                    : font        ? static_cast<GlyphSource*>(&font_)
-                                  : nullptr);
-}
-
 void OffscreenBackend::PrepareText(int size, const char* text) {
-    if (!canvas_.IsOpen() || text == nullptr) {
-        return;
+    if (canvas_.IsOpen() && text != nullptr) {
+        text_.Prepare(size, text);
     }
-    if (!fontTried_) {
-        OpenFont();
-    }
-    const int drawingSize = text_.Size();
-    text_.SetSize(size);
-    text_.Measure(text);  // decodes and keeps every glyph
-    text_.SetSize(drawingSize);
 }
 
 int OffscreenBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (!canvas_.IsOpen() || text == nullptr) {
         return -1;
     }
-    if (!fontTried_) {
-        OpenFont();
-    }
     // An edge comes only with outlines on (kit::SetTextOutlines).
-    text_.DrawEdged(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor,
-                    canvas_.TextOp(), canvas_.BlendAmount());
+    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor, canvas_.TextOp(),
+               canvas_.BlendAmount());
     return 0;
 }
 
@@ -222,8 +156,8 @@ int OffscreenBackend::ReadKeyboard(char* keys) {
     if (keys == nullptr) {
         return -1;
     }
-    if (options_.keys != nullptr) {
-        options_.keys->Read(keys);
+    if (keys_ != nullptr) {
+        keys_->Read(keys);
     } else {
         std::memset(keys, 0, 256);
     }
