@@ -1,6 +1,6 @@
 # The Windows programs with what they read, in one zip:
 # DOROMOKA_WINDOWS_OUTPUT/doromoka-VERSION-windows-x64.zip, a folder of the
-# same name inside, with doromoka-sim.exe, File/, fonts/ (the glyphs and the
+# same name inside, with doromoka.exe, doromoka-sim.exe, File/, fonts/ (the glyphs and the
 # brush font with its licence), locale/, LICENSE.txt and README.txt.
 set(DOROMOKA_WINDOWS_OUTPUT ${CMAKE_BINARY_DIR}/zip CACHE PATH "Where the Windows zip is written")
 set(zip_name doromoka-${PROJECT_VERSION}-windows-x64)
@@ -14,7 +14,8 @@ add_custom_command(OUTPUT ${zip_file}
                    COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${zip_name}
                            ${DOROMOKA_WINDOWS_OUTPUT}
-                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:doromoka-sim> ${CMAKE_BINARY_DIR}/README.txt
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:doromoka> $<TARGET_FILE:doromoka-sim>
+                           ${CMAKE_BINARY_DIR}/README.txt
                            ${zip_stage}/${zip_name}
                    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE
                            ${zip_stage}/${zip_name}/LICENSE.txt
@@ -27,7 +28,7 @@ add_custom_command(OUTPUT ${zip_file}
                    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
                    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage}
                            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
-                   DEPENDS doromoka-sim doromoka_windows_fonts translations ${zip_game_files}
+                   DEPENDS doromoka doromoka-sim doromoka_windows_fonts translations ${zip_game_files}
                            ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/README.txt
                    COMMENT "Packing ${zip_name}.zip" VERBATIM)
 add_custom_target(doromoka_windows_zip ALL DEPENDS ${zip_file})

@@ -2,78 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/raster/canvas.h"
-#include "kit/stb/baked_text.h"
+#include "kit/program_folder.h"
 #include "kit/stb/picture_files.h"
 #include "kit/stb/png_files.h"
-#include "kit/win32/sound_files.h"
 
 namespace kit {
-namespace {
-
-class OffscreenBackend : public Backend {
-  public:
-    explicit OffscreenBackend(const OffscreenOptions& options)
-        : canvas_(true), keys_(options.keys), text_(options.glyphPackPath, options.fontPath) {}
-    ~OffscreenBackend() override { End(); }
-
-    int Init() override {
-        if (!canvas_.IsOpen()) {
-            canvas_.Open();
-        }
-        return 0;
-    }
-    void End() override;
-    void SetFontSize(int pixels) override { text_.SetSize(pixels); }
-
-    int PresentFrame() override { return canvas_.IsOpen() ? 0 : 1; }
-    int PumpMessages() override { return canvas_.IsOpen() ? 0 : 1; }
-    void ClearTarget() override { canvas_.ClearTarget(); }
-
-    int SetDrawTarget(int target) override { return canvas_.SetDrawTarget(target); }
-    int MakeSurface(int width, int height, int) override {
-        return canvas_.MakeSurface(width, height);
-    }
-    void PrepareSurface(int handle) override { canvas_.PrepareSurface(handle); }
-    int LoadImage(const char* path) override;
-    int LoadImageSheet(const char* path, int count, int columns, int rows, int cellWidth,
-                       int cellHeight, int* handles) override;
-    int DeleteImage(int handle) override { return canvas_.DeleteImage(handle); }
-
-    int LoadSound(const char* path, int voices) override;
-    int PlaySound(int handle, int, int) override { return sounds_.Has(handle) ? 0 : -1; }
-    int StopSound(int handle) override { return sounds_.Has(handle) ? 0 : -1; }
-    int DeleteSound(int handle) override;
-    const char* SoundPath(int handle) override { return sounds_.PathOf(handle); }
-
-    int DrawImage(int x, int y, int handle, int transparent) override {
-        return canvas_.DrawImage(x, y, handle, transparent);
-    }
-    int DrawImageCentered(int x, int y, double scale, double, int handle, int transparent,
-                          int mirror) override {
-        return canvas_.DrawImageCentered(x, y, scale, handle, transparent, mirror);
-    }
-    int SetBlendMode(int mode, int parameter) override {
-        canvas_.SetBlendMode(mode, parameter);
-        return 0;
-    }
-    int DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) override;
-    void PrepareText(int size, const char* text) override;
-
-    int ReadKeyboard(char* keys) override;
-    int Wait(int) override { return 0; }
-    int ReadBackBuffer(std::uint32_t* pixels) override;
-    int SaveBackBufferPng(const char* path) override;
-
-  private:
-    Canvas canvas_;
-    KeySource* keys_;
-    SoundFiles sounds_;
-    BakedText text_;
-};
 
 void OffscreenBackend::End() {
     if (!canvas_.IsOpen()) {
@@ -186,7 +123,14 @@ int OffscreenBackend::SaveBackBufferPng(const char* path) {
     return 0;
 }
 
-}  // namespace
+OffscreenOptions TextFilesBesideProgram(const std::string& language, KeySource* keys) {
+    const std::filesystem::path fonts = ProgramFolder() / "fonts";
+    OffscreenOptions options;
+    options.keys = keys;
+    options.glyphPackPath = (fonts / ("glyphs-" + language + ".pack")).string();
+    options.fontPath = (fonts / DOROMOKA_BRUSH_FONT_NAME).string();
+    return options;
+}
 
 std::unique_ptr<Backend> MakeOffscreenBackend(const OffscreenOptions& options) {
     return std::make_unique<OffscreenBackend>(options);

@@ -13,27 +13,9 @@ zip=$3
 here=$(cd "$(dirname "$0")" && pwd)
 replays="$here/../replays"
 
-if [ ! -f "$windows_sim" ]; then
-    echo "FAIL: no $windows_sim (make windows builds it)"
-    exit 1
-fi
-wine=$(command -v wine || command -v wine64 || true)
-if [ -z "$wine" ]; then
-    echo "FAIL: Wine is not installed (scripts/deps.sh --test installs it)"
-    exit 1
-fi
-
-work=$(mktemp -d)
-cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No window is opened: Wine needs no display.
 unset DISPLAY
-start=$(date +%s.%N)
-"$wine" wineboot -i >/dev/null 2>&1
+source "$here/wine_prefix.sh" "$windows_sim"
 booted=$(date +%s.%N)
 
 failures=0
@@ -113,9 +95,8 @@ else
     echo "without File/: $(cat "$work/alone.err")"
 fi
 
-end=$(date +%s.%N)
-awk -v start="$start" -v booted="$booted" -v end="$end" \
-    'BEGIN { printf "Wine: booted in %.1f s, the runs took %.1f s\n", booted - start, end - booted }'
+awk -v boot="$boot_seconds" -v booted="$booted" -v end="$(date +%s.%N)" \
+    'BEGIN { printf "Wine: booted in %s s, the runs took %.1f s\n", boot, end - booted }'
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1

@@ -1,0 +1,49 @@
+// doromoka.exe: the game in a window on Windows (kit/win32). Its texts are
+// drawn from the glyphs and the brush font in fonts/ beside it, its
+// pictures and sounds read from File/ beside it. It plays silently for now,
+// keeps no settings and no runs, and takes --help and --version alone.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kit/kit.h"
+#include "kit/win32/window_backend.h"
+#include "program/data_folder.h"
+#include "program/language.h"
+#include "program/program.h"
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::puts(
+            "Usage: doromoka.exe [--help | --version]\n\n"
+            "Plays Doromoka in a window. Arrow keys walk, Z punches and goes on;\n"
+            "Enter and Space go on outside the round. Pictures and sounds are read\n"
+            "from File\\ beside the program. There is no sound on Windows yet.");
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("doromoka %s\n", DOROMOKA_VERSION);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "doromoka: unknown option %s (try --help)\n", argv[1]);
+        return 2;
+    }
+    const std::string language = SelectLanguage(
+        WantedLanguages(std::nullopt, [](const char* name) { return std::getenv(name); }),
+        CatalogueFolders());
+    std::string error;
+    if (!FindDataFolder("", error)) {
+        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
+        return 2;
+    }
+    std::fputs("doromoka: no sound on Windows yet; playing silently\n", stderr);
+    kit::SeedRandomFromClock();
+    std::unique_ptr<kit::Backend> backend =
+        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr));
+    kit::UseBackend(backend.get());
+    const int status = RunProgram();
+    kit::UseBackend(nullptr);
+    return status;
+}

@@ -1,0 +1,263 @@
+#include "kit/win32/window_backend.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/go_on.h"
+
+namespace kit {
+namespace {
+
+constexpr wchar_t kClassName[] = L"doromoka";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr double kPassSeconds = 1.0 / 60.0;
+
+std::wstring Wide(const char* text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? static_cast<std::size_t>(length) : 1u, L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    }
+    wide.resize(std::wcslen(wide.c_str()));
+    return wide;
+}
+
+double Seconds() {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+class WindowBackend : public OffscreenBackend {
+  public:
+    explicit WindowBackend(const OffscreenOptions& options) : OffscreenBackend(options) {}
+    ~WindowBackend() override { End(); }
+
+    void SetWindowTitle(const char* text) override { title_ = text != nullptr ? text : ""; }
+    int Init() override;
+    void End() override;
+    const char* LastError() override { return error_.c_str(); }
+    int PresentFrame() override;
+    int PumpMessages() override;
+    int ReadKeyboard(char* keys) override;
+    void SetZRole(ZRole role) override { zRole_ = role; }
+    int Wait(int milliseconds) override;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    void Key(LPARAM l, bool down);
+    void Paint(HDC dc);
+    int Scale() const;
+
+    HWND window_ = nullptr;
+    std::string title_;
+    std::string error_;
+    bool closed_ = false;
+    bool focused_ = true;
+    int scale_ = 1;
+    char down_[256] = {};
+    char tapped_[256] = {};
+    ZRole zRole_ = ZRole::kGoOn;
+    double nextPass_ = 0;
+};
+
+// The largest whole multiple of 640 x 480 whose window fits the work area.
+int WindowBackend::Scale() const {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+    const int width = (area.right - area.left) - (frame.right - frame.left);
+    const int height = (area.bottom - area.top) - (frame.bottom - frame.top);
+    return std::max(1, std::min(width / 640, height / 480));
+}
+
+int WindowBackend::Init() {
+    if (OffscreenBackend::Init() != 0) {
+        return 1;
+    }
+    if (window_ != nullptr) {
+        return 0;
+    }
+    SetProcessDPIAware();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW type{};
+    type.lpfnWndProc = Procedure;
+    type.hInstance = instance;
+    type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    type.lpszClassName = kClassName;
+    RegisterClassW(&type);
+    scale_ = Scale();
+    RECT size{0, 0, 640 * scale_, 480 * scale_};
+    AdjustWindowRectEx(&size, kStyle, FALSE, 0);
+    window_ = CreateWindowExW(0, kClassName, Wide(title_.c_str()).c_str(), kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, size.right - size.left, size.bottom - size.top,
+                              nullptr, nullptr, instance, this);
+    if (window_ == nullptr) {
+        error_ = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
+        OffscreenBackend::End();
+        return 1;
+    }
+    ShowWindow(window_, SW_SHOW);
+    nextPass_ = Seconds();
+    return 0;
+}
+
+void WindowBackend::End() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    OffscreenBackend::End();
+}
+
+LRESULT CALLBACK WindowBackend::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<WindowBackend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ != window) {
+        return DefWindowProcW(window, message, w, l);
+    }
+    return self->Handle(message, w, l);
+}
+
+LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_CLOSE:
+            closed_ = true;
+            return 0;
+        case WM_SETFOCUS:
+            focused_ = true;
+            return 0;
+        case WM_KILLFOCUS:
+            // Keys held when the focus went are let go.
+            focused_ = false;
+            std::memset(down_, 0, sizeof down_);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            Key(l, down);
+            // Alt+F4 and the system menu's keys as usual.
+            if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+                return DefWindowProcW(window_, message, w, l);
+            }
+            return 0;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window_, &paint);
+            Paint(dc);
+            EndPaint(window_, &paint);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window_, message, w, l);
+    }
+}
+
+// The game reads keys by DirectInput scan code: the key's place, whatever
+// the layout, the extended keys (arrows, keypad Enter) with the high bit.
+void WindowBackend::Key(LPARAM l, bool down) {
+    const unsigned scan = (static_cast<unsigned>(l) >> 16) & 0x7F;
+    const bool extended = (static_cast<unsigned>(l) >> 24) & 1;
+    const unsigned code = scan | (extended ? 0x80u : 0u);
+    down_[code] = down ? 1 : 0;
+    if (down) {
+        tapped_[code] = 1;
+    }
+}
+
+void WindowBackend::Paint(HDC dc) {
+    if (!IsOpen()) {
+        return;
+    }
+    const PixelBuffer& back = Back();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = back.width;
+    info.bmiHeader.biHeight = -back.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;  // 0xAARRGGBB words are B, G, R, A bytes
+    info.bmiHeader.biCompression = BI_RGB;
+    // Each pixel a block of whole pixels: no smoothing.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, back.width * scale_, back.height * scale_, 0, 0, back.width,
+                  back.height, back.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+int WindowBackend::PresentFrame() {
+    if (window_ == nullptr || closed_) {
+        return 1;
+    }
+    HDC dc = GetDC(window_);
+    Paint(dc);
+    ReleaseDC(window_, dc);
+    // 60 passes a second; a pass that came late does not make the next ones
+    // hurry.
+    const double now = Seconds();
+    nextPass_ = std::max(nextPass_ + kPassSeconds, now);
+    while (Seconds() < nextPass_) {
+        const double left = nextPass_ - Seconds();
+        Sleep(left > 0.002 ? static_cast<DWORD>((left - 0.001) * 1000) : 0);
+    }
+    return 0;
+}
+
+int WindowBackend::PumpMessages() {
+    MSG message;
+    // Without the focus the game's time stands still until it comes back.
+    do {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!focused_ && !closed_) {
+            WaitMessage();
+        }
+    } while (!focused_ && !closed_);
+    if (closed_) {
+        return 1;
+    }
+    nextPass_ = std::max(nextPass_, Seconds());
+    return 0;
+}
+
+int WindowBackend::ReadKeyboard(char* keys) {
+    if (keys == nullptr) {
+        return -1;
+    }
+    for (int k = 0; k < 256; ++k) {
+        keys[k] = static_cast<char>(down_[k] | tapped_[k]);
+    }
+    std::memset(tapped_, 0, sizeof tapped_);
+    AddGoOnKeys(keys, zRole_);
+    return 0;
+}
+
+int WindowBackend::Wait(int milliseconds) {
+    if (milliseconds > 0) {
+        Sleep(static_cast<DWORD>(milliseconds));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options) {
+    return std::make_unique<WindowBackend>(options);
+}
+
+}  // namespace kit

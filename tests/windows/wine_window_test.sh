@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The game's window on Windows, under Wine on a virtual display: doromoka.exe
+# opens its window at 640 x 480 (the largest whole multiple that fits a
+# 1024 x 768 screen), shows the title as the Linux runner draws it (pixels
+# read back from the window), goes to the opening on Z (XTEST), and ends
+# with status 0 when closed (Alt+F4).
+#   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
+# Wine runs in a throwaway prefix in a temporary folder, booted once.
+set -uo pipefail
+linux_sim=$1
+game=$2
+source "$(cd "$(dirname "$0")" && pwd)/wine_prefix.sh" "$game"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The title as the Linux runner draws it once it has come in whole.
+SDL_AUDIODRIVER=dummy "$linux_sim" --frames 240 --shot "240:$work/title.png" ||
+    fail "the Linux runner failed"
+
+"$wine" "$game" 2>"$work/game.err" &
+pid=$!
+window=
+for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no window named ドロモカ came: $(head -c 400 "$work/game.err")"
+size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = "640x480" ] || fail "the window is $size, not 640x480"
+
+# The title: its picture comes in within three seconds, then stays.
+differ=
+for _ in $(seq 1 20); do
+    sleep 0.5
+    import -window "$window" "$work/window.png" 2>/dev/null || continue
+    differ=$(compare -metric AE "$work/title.png" "$work/window.png" null: 2>&1)
+    [ "$differ" = "0" ] && break
+done
+[ "$differ" = "0" ] || fail "the window does not show the title ($differ pixels differ)"
+echo "the window shows the title, pixel for pixel"
+
+# Z goes to the opening: the crawl on black, no more the title.
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+xdotool key --clearmodifiers z
+opened=
+for _ in $(seq 1 20); do
+    sleep 0.5
+    import -window "$window" "$work/opening.png" 2>/dev/null || continue
+    differ=$(compare -metric AE "$work/title.png" "$work/opening.png" null: 2>&1)
+    mean=$(convert "$work/opening.png" -colorspace Gray -format '%[fx:mean]' info:)
+    if [ "$differ" != "0" ] && awk -v m="$mean" 'BEGIN { exit !(m < 0.05) }'; then
+        opened=1
+        break
+    fi
+done
+[ -n "$opened" ] || fail "Z did not go to the opening (mean brightness $mean)"
+echo "Z went to the opening"
+
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status: $(head -c 400 "$work/game.err")"
+echo "closed: status 0; it said: $(cat "$work/game.err")"
+echo "PASS"
