@@ -1,6 +1,8 @@
 #include "kit/win32/window_backend.h"
 
 #include <windows.h>
+// (after windows.h, whose types it uses)
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +108,9 @@ int WindowBackend::Init() {
         return 1;
     }
     ShowWindow(window_, SW_SHOW);
+    // Sleep to the millisecond, not to the system's default tick of 15.6 ms,
+    // which would make a 60 Hz pass wait for two ticks.
+    timeBeginPeriod(1);
     nextPass_ = Seconds();
     return 0;
 }
@@ -114,6 +119,7 @@ void WindowBackend::End() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
         window_ = nullptr;
+        timeEndPeriod(1);
     }
     OffscreenBackend::End();
 }
@@ -150,8 +156,9 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_SYSKEYUP: {
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
             Key(l, down);
-            // Alt+F4 and the system menu's keys as usual.
-            if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+            // Alt+F4 closes as usual; no other key (F10, Alt) opens the
+            // window's menu, which would hold the game.
+            if (message == WM_SYSKEYDOWN && w == VK_F4) {
                 return DefWindowProcW(window_, message, w, l);
             }
             return 0;
