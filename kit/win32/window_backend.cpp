@@ -54,6 +54,8 @@ class WindowBackend : public OffscreenBackend {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     void Key(LPARAM l, bool down);
+    bool Comfort(WPARAM key, LPARAM l, bool alt);
+    void ToggleFullscreen();
     void Paint(HDC dc);
     int Scale() const;
 
@@ -62,7 +64,9 @@ class WindowBackend : public OffscreenBackend {
     std::string error_;
     bool closed_ = false;
     bool focused_ = true;
-    int scale_ = 1;
+    bool fullscreen_ = false;
+    bool pixelPerfect_ = false;
+    RECT windowed_{};  // where the window was before fullscreen
     char down_[256] = {};
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
@@ -96,8 +100,8 @@ int WindowBackend::Init() {
     type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     type.lpszClassName = kClassName;
     RegisterClassW(&type);
-    scale_ = Scale();
-    RECT size{0, 0, 640 * scale_, 480 * scale_};
+    const int scale = Scale();
+    RECT size{0, 0, 640 * scale, 480 * scale};
     AdjustWindowRectEx(&size, kStyle, FALSE, 0);
     window_ = CreateWindowExW(0, kClassName, Wide(title_.c_str()).c_str(), kStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, size.right - size.left, size.bottom - size.top,
@@ -155,6 +159,9 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_KEYUP:
         case WM_SYSKEYUP: {
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            if (down && Comfort(w, l, message == WM_SYSKEYDOWN)) {
+                return 0;
+            }
             Key(l, down);
             // Alt+F4 closes as usual; no other key (F10, Alt) opens the
             // window's menu, which would hold the game.
@@ -187,11 +194,77 @@ void WindowBackend::Key(LPARAM l, bool down) {
     }
 }
 
+// F11 and Alt+Enter: borderless fullscreen on or off; F10: whole multiples
+// only, or the largest picture that fits. A key held down acts once.
+bool WindowBackend::Comfort(WPARAM key, LPARAM l, bool alt) {
+    const bool repeated = (static_cast<unsigned long>(l) >> 30) & 1;
+    if (key == VK_F11 || (alt && key == VK_RETURN)) {
+        if (!repeated) {
+            ToggleFullscreen();
+        }
+        return true;
+    }
+    if (key == VK_F10) {
+        if (!repeated) {
+            pixelPerfect_ = !pixelPerfect_;
+            InvalidateRect(window_, nullptr, TRUE);
+        }
+        return true;
+    }
+    return false;
+}
+
+void WindowBackend::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (fullscreen_) {
+        GetWindowRect(window_, &windowed_);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(window_, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtrW(window_, GWL_STYLE, kStyle | WS_VISIBLE);
+        SetWindowPos(window_, nullptr, windowed_.left, windowed_.top,
+                     windowed_.right - windowed_.left, windowed_.bottom - windowed_.top,
+                     SWP_FRAMECHANGED | SWP_NOZORDER);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The picture at the largest size that fits the window with its shape kept
+// (a whole multiple with F10), centred, with black around it.
 void WindowBackend::Paint(HDC dc) {
     if (!IsOpen()) {
         return;
     }
     const PixelBuffer& back = Back();
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int width = client.right, height = client.bottom;
+    int shownWidth = width, shownHeight = width * back.height / back.width;
+    if (shownHeight > height) {
+        shownHeight = height;
+        shownWidth = height * back.width / back.height;
+    }
+    if (pixelPerfect_) {
+        const int whole = std::max(1, std::min(width / back.width, height / back.height));
+        shownWidth = back.width * whole;
+        shownHeight = back.height * whole;
+    }
+    const int left = (width - shownWidth) / 2, top = (height - shownHeight) / 2;
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT bars[] = {{0, 0, width, top},
+                         {0, top + shownHeight, width, height},
+                         {0, top, left, top + shownHeight},
+                         {left + shownWidth, top, width, top + shownHeight}};
+    for (const RECT& bar : bars) {
+        if (bar.right > bar.left && bar.bottom > bar.top) {
+            FillRect(dc, &bar, black);
+        }
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = back.width;
@@ -201,8 +274,8 @@ void WindowBackend::Paint(HDC dc) {
     info.bmiHeader.biCompression = BI_RGB;
     // Each pixel a block of whole pixels: no smoothing.
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, 0, 0, back.width * scale_, back.height * scale_, 0, 0, back.width,
-                  back.height, back.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, left, top, shownWidth, shownHeight, 0, 0, back.width, back.height,
+                  back.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 int WindowBackend::PresentFrame() {

@@ -2,8 +2,9 @@
 # The game's window on Windows, under Wine on a virtual display: doromoka.exe
 # opens its window at 640 x 480 (the largest whole multiple that fits a
 # 1024 x 768 screen), shows the title as the Linux runner draws it (pixels
-# read back from the window), goes to the opening on Z (XTEST), and ends
-# with status 0 when closed (Alt+F4).
+# read back from the window), fills the screen on F11 with the title once in
+# its middle on F10, goes to the opening on Z (XTEST), and ends with status
+# 0 when closed (Alt+F4).
 #   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
 set -uo pipefail
@@ -42,6 +43,36 @@ for _ in $(seq 1 20); do
 done
 [ "$differ" = "0" ] || fail "the window does not show the title ($differ pixels differ)"
 echo "the window shows the title, pixel for pixel"
+
+# F11: fullscreen, the whole screen; F10: whole multiples, so the title
+# once, in the middle; F11 again: the window as it was.
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+window_size() {
+    xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+await_size() {
+    for _ in $(seq 1 20); do
+        [ "$(window_size)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+xdotool key --clearmodifiers F11
+await_size 1024x768 || fail "F11: the window is $(window_size), not the screen's 1024x768"
+xdotool key --clearmodifiers F10
+differ=
+for _ in $(seq 1 10); do
+    sleep 0.5
+    import -window "$window" "$work/fullscreen.png" 2>/dev/null || continue
+    convert "$work/fullscreen.png" -crop 640x480+192+144 +repage "$work/middle.png"
+    differ=$(compare -metric AE "$work/title.png" "$work/middle.png" null: 2>&1)
+    [ "$differ" = "0" ] && break
+done
+[ "$differ" = "0" ] || fail "F11 then F10: the title is not in the middle once ($differ pixels differ)"
+xdotool key --clearmodifiers F11
+await_size 640x480 || fail "F11 again: the window is $(window_size), not 640x480"
+echo "F11 and F10: fullscreen with the title in the middle, then the window again"
 
 # Z goes to the opening: the crawl on black, no more the title.
 xdotool windowfocus --sync "$window" 2>/dev/null
