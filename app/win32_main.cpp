@@ -1,12 +1,14 @@
 // doromoka.exe: the game in a window on Windows (kit/win32). Its texts are
 // drawn from the glyphs and the brush font in fonts/ beside it, its
-// pictures and sounds read from File/ beside it. It plays silently for now,
-// keeps no settings and no runs, and takes --help and --version alone.
+// pictures and sounds read from File/ beside it, its settings kept in
+// %APPDATA%\doromoka\settings.conf. It plays silently for now, keeps no
+// runs, and takes --help and --version alone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/settings.h"
 #include "kit/kit.h"
 #include "kit/win32/window_backend.h"
 #include "program/data_folder.h"
@@ -40,8 +42,13 @@ int main(int argc, char** argv) {
     }
     std::fputs("doromoka: no sound on Windows yet; playing silently\n", stderr);
     kit::SeedRandomFromClock();
+    // Fullscreen, pixel-perfect and the outline as the player left them.
+    const std::string settingsPath = SettingsPath();
+    const kit::PlayerSettings settings =
+        settingsPath.empty() ? kit::PlayerSettings{} : LoadSettings(settingsPath);
+    SettingsKeeper keeper(settingsPath, settings, settings);
     std::unique_ptr<kit::Backend> backend =
-        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr));
+        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr), settings, &keeper);
     kit::UseBackend(backend.get());
     const int status = RunProgram();
     kit::UseBackend(nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/go_on.h"
+#include "kit/kit.h"
 
 namespace kit {
 namespace {
@@ -37,7 +38,9 @@ double Seconds() {
 
 class WindowBackend : public OffscreenBackend {
   public:
-    explicit WindowBackend(const OffscreenOptions& options) : OffscreenBackend(options) {}
+    WindowBackend(const OffscreenOptions& options, const PlayerSettings& settings,
+                  SettingsListener* listener)
+        : OffscreenBackend(options), settings_(settings), listener_(listener) {}
     ~WindowBackend() override { End(); }
 
     void SetWindowTitle(const char* text) override { title_ = text != nullptr ? text : ""; }
@@ -64,8 +67,9 @@ class WindowBackend : public OffscreenBackend {
     std::string error_;
     bool closed_ = false;
     bool focused_ = true;
+    PlayerSettings settings_;
+    SettingsListener* listener_;
     bool fullscreen_ = false;
-    bool pixelPerfect_ = false;
     RECT windowed_{};  // where the window was before fullscreen
     char down_[256] = {};
     char tapped_[256] = {};
@@ -112,6 +116,10 @@ int WindowBackend::Init() {
         return 1;
     }
     ShowWindow(window_, SW_SHOW);
+    if (settings_.fullscreen) {
+        ToggleFullscreen();
+    }
+    SetTextOutlines(settings_.hudOutline);
     // Sleep to the millisecond, not to the system's default tick of 15.6 ms,
     // which would make a 60 Hz pass wait for two ticks.
     timeBeginPeriod(1);
@@ -124,6 +132,7 @@ void WindowBackend::End() {
         DestroyWindow(window_);
         window_ = nullptr;
         timeEndPeriod(1);
+        SetTextOutlines(false);
     }
     OffscreenBackend::End();
 }
@@ -195,27 +204,39 @@ void WindowBackend::Key(LPARAM l, bool down) {
 }
 
 // F11 and Alt+Enter: borderless fullscreen on or off; F10: whole multiples
-// only, or the largest picture that fits. A key held down acts once.
+// only, or the largest picture that fits; O (by its place): the HUD's
+// outline. A key held down acts once.
 bool WindowBackend::Comfort(WPARAM key, LPARAM l, bool alt) {
+    constexpr unsigned kOScanCode = 0x18;
     const bool repeated = (static_cast<unsigned long>(l) >> 30) & 1;
-    if (key == VK_F11 || (alt && key == VK_RETURN)) {
-        if (!repeated) {
-            ToggleFullscreen();
-        }
+    const unsigned scan = (static_cast<unsigned long>(l) >> 16) & 0xFF;
+    const bool fullscreen = key == VK_F11 || (alt && key == VK_RETURN);
+    const bool pixelPerfect = key == VK_F10;
+    const bool outline = !alt && scan == kOScanCode;
+    if (!fullscreen && !pixelPerfect && !outline) {
+        return false;
+    }
+    if (repeated) {
         return true;
     }
-    if (key == VK_F10) {
-        if (!repeated) {
-            pixelPerfect_ = !pixelPerfect_;
-            InvalidateRect(window_, nullptr, TRUE);
-        }
-        return true;
+    if (fullscreen) {
+        ToggleFullscreen();
+    } else if (pixelPerfect) {
+        settings_.pixelPerfect = !settings_.pixelPerfect;
+        InvalidateRect(window_, nullptr, TRUE);
+    } else {
+        settings_.hudOutline = !settings_.hudOutline;
+        SetTextOutlines(settings_.hudOutline);
     }
-    return false;
+    if (listener_ != nullptr) {
+        listener_->SettingsChanged(settings_);
+    }
+    return true;
 }
 
 void WindowBackend::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    settings_.fullscreen = fullscreen_;
     if (fullscreen_) {
         GetWindowRect(window_, &windowed_);
         MONITORINFO monitor{};
@@ -249,7 +270,7 @@ void WindowBackend::Paint(HDC dc) {
         shownHeight = height;
         shownWidth = height * back.width / back.height;
     }
-    if (pixelPerfect_) {
+    if (settings_.pixelPerfect) {
         const int whole = std::max(1, std::min(width / back.width, height / back.height));
         shownWidth = back.width * whole;
         shownHeight = back.height * whole;
@@ -336,8 +357,10 @@ int WindowBackend::Wait(int milliseconds) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options) {
-    return std::make_unique<WindowBackend>(options);
+std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
+                                           const PlayerSettings& settings,
+                                           SettingsListener* listener) {
+    return std::make_unique<WindowBackend>(options, settings, listener);
 }
 
 }  // namespace kit

@@ -4,7 +4,8 @@
 # 1024 x 768 screen), shows the title as the Linux runner draws it (pixels
 # read back from the window), fills the screen on F11 with the title once in
 # its middle on F10, goes to the opening on Z (XTEST), and ends with status
-# 0 when closed (Alt+F4).
+# 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
+# a start with fullscreen=1 there opens fullscreen.
 #   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
 set -uo pipefail
@@ -103,4 +104,35 @@ status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(head -c 400 "$work/game.err")"
 echo "closed: status 0; it said: $(cat "$work/game.err")"
+
+# The settings changed are in %APPDATA%\doromoka\settings.conf (in the
+# throwaway prefix), and the next start opens as they say.
+settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/doromoka/settings.conf' | head -n 1)
+[ -n "$settings" ] || fail "no settings.conf under %APPDATA%\\doromoka"
+grep -qx 'pixel_perfect=1' "$settings" && grep -qx 'fullscreen=0' "$settings" ||
+    fail "the settings file does not hold what F11 and F10 did: $(head -c 400 "$settings")"
+sed -i 's/^fullscreen=0$/fullscreen=1/' "$settings"
+"$wine" "$game" 2>"$work/again.err" &
+pid=$!
+window=
+for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no window came the second time: $(head -c 400 "$work/again.err")"
+await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not end the second time"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+echo "the settings file kept F11 and F10, and fullscreen=1 starts in fullscreen"
 echo "PASS"
