@@ -3,6 +3,8 @@
 // pictures and sounds read from File/ beside it, its settings kept in
 // %APPDATA%\doromoka\settings.conf. It plays silently for now, keeps no
 // runs, and takes --help and --version alone.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,14 @@ int main(int argc, char** argv) {
     if (!FindDataFolder("", error)) {
         std::fprintf(stderr, "doromoka: %s\n", error.c_str());
         return 2;
+    }
+    // Started from the desktop, the program has no standard error to read:
+    // a missing File\ is said in a box as well.
+    if (!kit::MissingFilesReported() && GetStdHandle(STD_ERROR_HANDLE) == nullptr) {
+        MessageBoxW(nullptr,
+                    L"No File\\ folder with the game's pictures and sounds was found beside "
+                    L"doromoka.exe: unpack the whole zip. The game plays without them.",
+                    L"Doromoka", MB_OK | MB_ICONWARNING);
     }
     std::fputs("doromoka: no sound on Windows yet; playing silently\n", stderr);
     kit::SeedRandomFromClock();

@@ -72,7 +72,10 @@ std::vector<fs::path> FoldersByLocation(const fs::path& exe) {
         folders.push_back(DOROMOKA_SOURCE_TREE);
     }
 #endif
+#ifndef _WIN32
+    // (A Windows copy is unpacked anywhere, never installed at a fixed place.)
     folders.push_back(DOROMOKA_DATA_DIR);
+#endif
     return folders;
 }
 
