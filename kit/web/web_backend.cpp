@@ -12,7 +12,6 @@
 #include "kit/raster/canvas.h"
 #include "kit/stb/baked_text.h"
 #include "kit/stb/picture_files.h"
-#include "kit/stb/png_files.h"
 #include "kit/web/arriving_pictures.h"
 #include "kit/web/page_bridge.h"
 #include "kit/web/web_sounds.h"
@@ -81,8 +80,8 @@ class WebBackend : public Backend {
     int ReadKeyboard(char* keys) override;
     void SetZRole(ZRole role) override;
     int Wait(int milliseconds) override;
-    int ReadBackBuffer(std::uint32_t* pixels) override;
-    int SaveBackBufferPng(const char* path) override;
+    int ReadBackBuffer(std::uint32_t* pixels) override { return CopyBackBuffer(canvas_, pixels); }
+    int SaveBackBufferPng(const char* path) override { return SaveBackBuffer(canvas_, path); }
 
     void Show();
 
@@ -399,28 +398,6 @@ int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigne
     // An edge comes only with outlines on (kit::SetTextOutlines).
     text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor, canvas_.TextOp(),
                canvas_.BlendAmount());
-    return 0;
-}
-
-int WebBackend::ReadBackBuffer(std::uint32_t* pixels) {
-    if (!canvas_.IsOpen() || pixels == nullptr) {
-        return -1;
-    }
-    const std::vector<std::uint32_t>& back = canvas_.Back().pixels;
-    std::memcpy(pixels, back.data(), back.size() * sizeof(std::uint32_t));
-    return 0;
-}
-
-int WebBackend::SaveBackBufferPng(const char* path) {
-    if (!canvas_.IsOpen() || path == nullptr) {
-        return -1;
-    }
-    std::string error;
-    // A screenshot shows what the canvas would, and the canvas shows no alpha.
-    if (!WriteOpaquePngFile(canvas_.Back(), path, &error)) {
-        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
-        return -1;
-    }
     return 0;
 }
 

@@ -1,14 +1,11 @@
 #include "kit/win32/offscreen_backend.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "kit/kit.h"
 #include "kit/program_folder.h"
 #include "kit/stb/picture_files.h"
-#include "kit/stb/png_files.h"
 
 namespace kit {
 
@@ -97,28 +94,6 @@ int OffscreenBackend::ReadKeyboard(char* keys) {
         keys_->Read(keys);
     } else {
         std::memset(keys, 0, 256);
-    }
-    return 0;
-}
-
-int OffscreenBackend::ReadBackBuffer(std::uint32_t* pixels) {
-    if (!canvas_.IsOpen() || pixels == nullptr) {
-        return -1;
-    }
-    const std::vector<std::uint32_t>& back = canvas_.Back().pixels;
-    std::memcpy(pixels, back.data(), back.size() * sizeof(std::uint32_t));
-    return 0;
-}
-
-int OffscreenBackend::SaveBackBufferPng(const char* path) {
-    if (!canvas_.IsOpen() || path == nullptr) {
-        return -1;
-    }
-    std::string error;
-    // A screenshot shows the window's picture, and the window shows no alpha.
-    if (!WriteOpaquePngFile(canvas_.Back(), path, &error)) {
-        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
-        return -1;
     }
     return 0;
 }

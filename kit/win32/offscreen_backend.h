@@ -11,6 +11,7 @@
 #include "kit/key_source.h"
 #include "kit/raster/canvas.h"
 #include "kit/stb/baked_text.h"
+#include "kit/stb/picture_files.h"
 #include "kit/win32/sound_files.h"
 
 namespace kit {
@@ -82,8 +83,8 @@ class OffscreenBackend : public Backend {
     // The script's keys, or none.
     int ReadKeyboard(char* keys) override;
     int Wait(int) override { return 0; }
-    int ReadBackBuffer(std::uint32_t* pixels) override;
-    int SaveBackBufferPng(const char* path) override;
+    int ReadBackBuffer(std::uint32_t* pixels) override { return CopyBackBuffer(canvas_, pixels); }
+    int SaveBackBufferPng(const char* path) override { return SaveBackBuffer(canvas_, path); }
 
   protected:
     const PixelBuffer& Back() const { return canvas_.Back(); }
