@@ -6,7 +6,8 @@
 # its middle on F10, goes to the opening on Z (XTEST), and ends with status
 # 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
 # a start with fullscreen=1 there opens fullscreen; a copy without File/
-# beside it names that in one line and opens its window all the same.
+# beside it names that in one line and opens its window all the same; a game
+# played with --record replays in the runner to where it was left.
 #   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
 set -uo pipefail
@@ -31,10 +32,10 @@ await_size() {
     return 1
 }
 
-# Starts the game EXE with its standard error in ERRORS, and waits for its
-# window ($window), focused.
+# Starts the game EXE (with the options after ERRORS) with its standard
+# error in ERRORS, and waits for its window ($window), focused.
 start_game() {
-    "$wine" "$1" 2>"$2" &
+    "$wine" "$1" "${@:3}" 2>"$2" &
     pid=$!
     window=
     for _ in $(seq 1 60); do
@@ -135,4 +136,16 @@ close_game
 grep -q "no File/ folder" "$work/alone.err" && [ "$(grep -c "File/" "$work/alone.err")" -eq 1 ] ||
     fail "without File/ it said: $(head -c 400 "$work/alone.err")"
 echo "without File/: $(grep "File/" "$work/alone.err")"
+
+# A recording: Z at the title, then the opening for a while; the runner
+# replays it to the opening.
+start_game "$game" "$work/record.err" --record "$work/played.keys"
+xdotool key --clearmodifiers z
+sleep 1
+close_game
+"$wine" "$(dirname "$game")/doromoka-sim.exe" --keys "$work/played.keys" --trace "$work/played.trace" \
+    2>"$work/replay.err" || fail "the runner cannot replay the recording: $(head -c 400 "$work/replay.err")"
+tail -n 1 "$work/played.trace" | grep -q '"scene":"Opening"' ||
+    fail "the recording does not replay to the opening: $(tail -n 1 "$work/played.trace" | head -c 300)"
+echo "a recording of $(($(wc -l < "$work/played.trace") - 1)) passes replays to the opening"
 echo "PASS"
