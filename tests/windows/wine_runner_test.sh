@@ -31,6 +31,7 @@ differing_pixels() {
 
 for keys in "$replays"/*.keys; do
     name=$(basename "$keys" .keys)
+    failed_before=$failures
     read -r _ _ frames _ seed < "$keys"
     # Shots a third, two thirds and all of the way through.
     passes=("$((frames / 3))" "$((2 * frames / 3))" "$frames")
@@ -55,7 +56,9 @@ for keys in "$replays"/*.keys; do
             fail "$name: the picture of pass $pass differs ($differ pixels)"
         fi
     done
-    echo "$name: $frames passes, the same trace and ${#passes[@]} pictures"
+    if [ "$failures" -eq "$failed_before" ]; then
+        echo "$name: $frames passes, the same trace and ${#passes[@]} pictures"
+    fi
 done
 
 # The copy to hand out, unpacked where no build tree is: its File/, fonts
