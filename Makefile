@@ -12,6 +12,9 @@
 #   make package build the Debian packages from debian/ with dpkg-buildpackage
 #                (build/package/doromoka_*.deb and doromoka-tools_*.deb)
 #   make web     build the game for a web browser into build/web/
+#   make windows cross-build the runner for Windows (MinGW-w64) into
+#                build/windows-build/doromoka-sim.exe, and pack it with what it
+#                reads into build/windows/doromoka-VERSION-windows-x64.zip
 #   make web-serve  serve build/web/ (compressed) on 127.0.0.1 through doromoka-board
 #                (a score board with its database in build/board.sqlite)
 #   make bench-board  figures of the score board server on 127.0.0.1
@@ -27,6 +30,8 @@ DEBUG := build/debug
 PACKAGE := build/package
 WEB := build/web
 WEB_BUILD := build/web-build
+WINDOWS := build/windows
+WINDOWS_BUILD := build/windows-build
 # ccache, when it is installed, compiles what it compiled before at once; it
 # is never needed.
 CCACHE := $(shell command -v ccache)
@@ -37,7 +42,7 @@ PHASE := ./scripts/phase.sh
 export NODE_PATH := /usr/share/nodejs
 
 .PHONY: play test check test-times bench bench-board bench-mix fuzz assets package release debug format web web-serve web-figures \
-        stress-start
+        stress-start windows
 
 play: release
 	$(RELEASE)/doromoka
@@ -123,6 +128,17 @@ WEB_BUILD_COMMANDS = emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Relea
 web:
 	@$(PHASE) web-installs ./scripts/deps.sh --web
 	@$(PHASE) web-build sh -c '$(WEB_BUILD_COMMANDS)'
+
+# The programs for Windows, cross-built with Debian's MinGW-w64 on the
+# Windows kit (kit/win32): build/windows-build/doromoka-sim.exe, with the
+# glyphs and the brush font in fonts/ and the translations in locale/
+# beside it; and build/windows/doromoka-VERSION-windows-x64.zip, the copy to
+# hand out. Under Wine it runs as on Windows.
+windows:
+	@./scripts/deps.sh --windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows-x64.cmake) \
+	      -DCMAKE_BUILD_TYPE=Release -DDOROMOKA_WINDOWS_OUTPUT=$(abspath $(WINDOWS)) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 web-serve: web release
 	BOARD=$(RELEASE)/doromoka-board DATABASE=build/board.sqlite ./scripts/web-serve.sh $(WEB)

@@ -1,10 +1,5 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,18 +11,15 @@
 #include <system_error>
 #include <vector>
 
+#include "app/settings_file.h"
 #include "kit/decimal.h"
 #include "kit/excerpt.h"
 #include "kit/file_replacement.h"
-#include "kit/folder_lock.h"
-#include "kit/xdg_paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A settings file is a few lines; anything much larger is not one.
-constexpr off_t kMaxFileBytes = 64 * 1024;
 constexpr const char* kHeader =
     "# Doromoka's settings, written by the game when the player changes one.";
 
@@ -67,50 +59,6 @@ bool ParseFlag(const std::string& text, bool& flag) {
 }
 
 }  // namespace
-
-bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0;
-    if (ok && !S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-        ok = false;
-    } else if (ok && info.st_size > kMaxFileBytes) {
-        problem = "too large";
-        ok = false;
-    }
-    if (ok) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                ok = false;  // unreadable after all: no message
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            text.append(buffer, static_cast<std::size_t>(got));
-            if (static_cast<off_t>(text.size()) > kMaxFileBytes) {
-                problem = "too large";
-                ok = false;
-                break;
-            }
-        }
-    }
-    close(fd);
-    return ok;
-}
-
-std::string SettingsPath() {
-    return XdgFolder("XDG_CONFIG_HOME", ".config", "doromoka/settings.conf");
-}
 
 bool ForEachSetting(const std::string& text,
                     const std::function<bool(const std::string&, const std::string&)>& take,
@@ -226,8 +174,6 @@ bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, 
     return file.Commit(&error);
 }
 
-namespace {}  // namespace
-
 SettingsKeeper::SettingsKeeper(std::string path, const kit::PlayerSettings& stored,
                                const kit::PlayerSettings& inUse)
     : path_(std::move(path)), stored_(stored), inUse_(inUse) {}
@@ -241,8 +187,7 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
     }
     std::error_code code;
     fs::create_directories(fs::path(path_).parent_path(), code);
-    // The folder, not the file: the file is replaced by another at every save.
-    const FolderLock lock(fs::path(path_).parent_path().string(), FolderLock::On::kFolder);
+    const SettingsFolderLock lock(path_);
     // Another game may have saved a setting since: the file as it is now,
     // with only the settings changed here put in.
     kit::PlayerSettings latest = stored_;

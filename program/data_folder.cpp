@@ -1,7 +1,5 @@
 #include "program/data_folder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +44,13 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 }
 #endif
 
+// Makes `folder` the current directory; false when it cannot be.
+bool ChangeFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::current_path(folder, error);
+    return !error;
+}
+
 bool HasFileFolder(const fs::path& folder) {
     std::error_code error;
     return fs::is_directory(folder / "File", error);
@@ -66,7 +72,10 @@ std::vector<fs::path> FoldersByLocation(const fs::path& exe) {
         folders.push_back(DOROMOKA_SOURCE_TREE);
     }
 #endif
+#ifndef _WIN32
+    // (A Windows copy is unpacked anywhere, never installed at a fixed place.)
     folders.push_back(DOROMOKA_DATA_DIR);
+#endif
     return folders;
 }
 
@@ -74,7 +83,7 @@ std::vector<fs::path> FoldersByLocation(const fs::path& exe) {
 // each missing file is named as it fails to load, or, with no File/ at all,
 // one line says so for all of them.
 void PlayFromIncomplete(const fs::path& folder, const std::string& places) {
-    if (!folder.empty() && chdir(folder.c_str()) == 0 && HasFileFolder(".")) {
+    if (!folder.empty() && ChangeFolder(folder) && HasFileFolder(".")) {
         return;
     }
     std::fprintf(stderr,
@@ -106,16 +115,12 @@ bool FindDataFolder(const std::string& given, std::string& error) {
         return true;
     }
 
-    fs::path exe;
-#ifndef __EMSCRIPTEN__
-    // (Under node the link names node itself: the runner built for node has
-    // no location of its own, and lives in its build tree alone.)
-    std::error_code status;
-    exe = fs::read_symlink("/proc/self/exe", status).parent_path();
-#endif
+    // (The runner built for node has no location of its own, and lives in
+    // its build tree alone.)
+    const fs::path exe = kit::ProgramFolder();
     const std::vector<fs::path> folders = FoldersByLocation(exe);
     for (const fs::path& folder : folders) {
-        if (HoldsData(folder) && chdir(folder.c_str()) == 0) {
+        if (HoldsData(folder) && ChangeFolder(folder)) {
             return true;
         }
     }

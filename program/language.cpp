@@ -6,6 +6,7 @@
 
 #include "common/message_catalogue.h"
 #include "common/tr.h"
+#include "kit/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -114,11 +115,10 @@ std::vector<std::string> WantedLanguages(const std::optional<std::string>& optio
 
 std::vector<fs::path> CatalogueFolders() {
     std::vector<fs::path> folders;
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(exe.parent_path() / "locale");
-        folders.push_back(exe.parent_path() / ".." / "share" / "locale");
+    const fs::path exe = kit::ProgramFolder();
+    if (!exe.empty()) {
+        folders.push_back(exe / "locale");
+        folders.push_back(exe / ".." / "share" / "locale");
     }
     folders.emplace_back(DOROMOKA_LOCALE_DIR);
     return folders;
@@ -140,15 +140,15 @@ std::string SelectLanguage(const std::vector<std::string>& wanted,
             }
             std::string error;
             if (!chosen.Load(path.string(), error)) {
-                std::fprintf(stderr, "doromoka: cannot read the catalogue %s: %s\n", path.c_str(),
-                             error.c_str());
+                std::fprintf(stderr, "doromoka: cannot read the catalogue %s: %s\n",
+                             path.string().c_str(), error.c_str());
                 continue;
             }
             if (chosen.FormatsLeftOut() > 0) {
                 std::fprintf(stderr,
                              "doromoka: %s: %d translations do not take their message's "
                              "values and are shown in Japanese\n",
-                             path.c_str(), chosen.FormatsLeftOut());
+                             path.string().c_str(), chosen.FormatsLeftOut());
             }
             UseCatalogue(&chosen);
             return language;

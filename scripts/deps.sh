@@ -6,6 +6,7 @@
 #   deps.sh --dev      and the asset generator, the benchmarks, clang-format
 #   deps.sh --web      and the web build (Emscripten, stb, the font subsetter)
 #   deps.sh --package  and Debian's packaging tools (make package)
+#   deps.sh --windows  and the Windows cross-build (MinGW-w64, stb, msgfmt)
 #   deps.sh --test     everything above and everything the tests use, the
 #                      browser tests' npm packages (tests/web/package-lock.json)
 #                      among them
@@ -29,11 +30,15 @@ board_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc
                 libpqxx-dev)
 web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs "${board_packages[@]}")
 package_packages=(debhelper dpkg-dev lintian "${board_packages[@]}")
+# The programs for Windows: MinGW-w64's compilers with POSIX threads, stb
+# for pictures and text; Wine runs them in the tests.
+windows_packages=(g++-mingw-w64-x86-64-posix libstb-dev zip unzip)
 case "${1:-}" in
     "") ;;
     --dev) packages+=("${dev_packages[@]}" "${board_packages[@]}") ;;
     --web) packages+=("${web_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
     --test)
         # The end-to-end tests drive the real window on a virtual display (and
         # count its pictures with the DAMAGE extension),
@@ -45,13 +50,15 @@ case "${1:-}" in
         # takes, and the package tests build with Debian's tools; fontTools
         # builds the test fonts that carry proportional metrics; the board's
         # tests and `make bench-board` start throwaway PostgreSQL clusters, and one
-        # runs Debian's nginx in front of a board.
+        # runs Debian's nginx in front of a board; Wine (wine64) runs the
+        # Windows programs.
         packages+=("${dev_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
+                   "${windows_packages[@]}" wine wine64
                    xvfb xauth xdotool x11-utils libxdamage-dev imagemagick openbox clang libclang-rt-14-dev strace
                    fonts-dejavu-core time man-db desktop-file-utils appstream python3-fonttools
                    chromium postgresql nginx)
         ;;
-    *) echo "usage: deps.sh [--dev | --web | --package | --test]" >&2; exit 2 ;;
+    *) echo "usage: deps.sh [--dev | --web | --package | --windows | --test]" >&2; exit 2 ;;
 esac
 
 # The browser tests' npm packages, exactly as locked, once per change of the lock.

@@ -158,7 +158,9 @@ bool ChooseLanguage(const std::string& asked, std::string& language, std::string
 int main(int argc, char** argv) {
     // A reader that goes away (| head) is a failed write, said in one line,
     // rather than a silent death.
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

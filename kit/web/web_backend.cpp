@@ -2,23 +2,18 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
 #include "kit/overlay_texts.h"
 #include "kit/raster/canvas.h"
-#include "kit/raster/glyph_cache.h"
-#include "kit/raster/glyph_pack.h"
+#include "kit/stb/baked_text.h"
+#include "kit/stb/picture_files.h"
 #include "kit/web/arriving_pictures.h"
-#include "kit/web/file_bytes.h"
 #include "kit/web/page_bridge.h"
-#include "kit/web/png_files.h"
-#include "kit/web/truetype_glyphs.h"
 #include "kit/web/web_sounds.h"
 
 namespace kit {
@@ -30,7 +25,11 @@ constexpr int kScriptedPassesPerBreath = 30;
 class WebBackend : public Backend {
   public:
     explicit WebBackend(const WebOptions& options)
-        : options_(options), canvas_(options.fastSurfaces), sounds_(options.page) {}
+        : options_(options),
+          canvas_(options.fastSurfaces),
+          sounds_(options.page),
+          text_(options.glyphPackPath, options.fontPath,
+                [this](const std::string& path) { return Arriving(path.c_str()); }) {}
     ~WebBackend() override { End(); }
 
     int Init() override;
@@ -81,13 +80,12 @@ class WebBackend : public Backend {
     int ReadKeyboard(char* keys) override;
     void SetZRole(ZRole role) override;
     int Wait(int milliseconds) override;
-    int ReadBackBuffer(std::uint32_t* pixels) override;
-    int SaveBackBufferPng(const char* path) override;
+    int ReadBackBuffer(std::uint32_t* pixels) override { return CopyBackBuffer(canvas_, pixels); }
+    int SaveBackBufferPng(const char* path) override { return SaveBackBuffer(canvas_, path); }
 
     void Show();
 
   private:
-    std::unique_ptr<Picture> LoadPicture(const char* path);
     bool Arriving(const char* path) const;
     void AddArrived(ArrivingPictures::Picture& picture);
     void AwaitPicture(int handle) {
@@ -97,7 +95,6 @@ class WebBackend : public Backend {
     }
     void AwaitArriving(int handle);
     void RunPendingPreparation();
-    void OpenFont();
     bool PlayerKeys() const { return options_.page && options_.keys == nullptr; }
     void ShowPrompt();
 
@@ -107,11 +104,7 @@ class WebBackend : public Backend {
     ArrivingPictures arriving_;
     // Start-up work that waits for the pictures still on their way.
     void (*pendingPreparation_)() = nullptr;
-    PackedGlyphs baked_;
-    TrueTypeGlyphs font_;
-    GlyphSourcePair bakedThenFont_{baked_, font_};
-    GlyphCache text_;
-    bool fontTried_ = false;
+    BakedText text_;
     std::vector<std::uint8_t> rgba_;  // the back buffer as the canvas takes it
     double passStart_ = 0;
     int scriptedPasses_ = 0;
@@ -247,31 +240,13 @@ void WebBackend::ShowPrompt() {
     page::ShowPrompt(opacity, texts.prompt, texts.tap, pad);
 }
 
-// One line for a file that cannot be loaded; none for a file that is not
-// there at all when that was said already (no File/ folder was found).
-static void ReportLoadFailure(const char* path, const std::string& error) {
-    if (!MissingFilesReported() && access(path, F_OK) != 0 && errno == ENOENT) {
-        return;
-    }
-    std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());
-}
-
-std::unique_ptr<Picture> WebBackend::LoadPicture(const char* path) {
-    std::string error;
-    auto picture = DecodePngFile(path, &error);
-    if (!picture) {
-        ReportLoadFailure(path, error);
-    }
-    return picture;
-}
-
 // The page fetches this file after the first picture.
 bool WebBackend::Arriving(const char* path) const {
     return options_.page && access(path, F_OK) != 0 && page::FileComing(path);
 }
 
 void WebBackend::AddArrived(ArrivingPictures::Picture& picture) {
-    auto decoded = LoadPicture(picture.path.c_str());
+    auto decoded = LoadPngPicture(picture.path.c_str());
     if (!decoded) {
         return;  // named by LoadPicture; its handles draw nothing
     }
@@ -334,7 +309,7 @@ int WebBackend::LoadImage(const char* path) {
         arriving_.Add({.path = path, .handles = {handle}});
         return handle;
     }
-    auto picture = LoadPicture(path);
+    auto picture = LoadPngPicture(path);
     return picture ? canvas_.AddImage(std::move(picture), path) : -1;
 }
 
@@ -364,7 +339,7 @@ int WebBackend::LoadImageSheet(const char* path, int count, int columns, int row
         arriving_.Add(std::move(sheet));
         return 0;
     }
-    auto picture = LoadPicture(path);
+    auto picture = LoadPngPicture(path);
     if (!picture) {
         return -1;
     }
@@ -410,82 +385,19 @@ int WebBackend::DeleteSound(int handle) {
     return 0;
 }
 
-// The baked glyphs give the desktop's pixels; the font draws what they lack.
-// Either alone will do.
-void WebBackend::OpenFont() {
-    fontTried_ = true;
-    std::string error;
-    std::vector<unsigned char> bytes;
-    const bool baked =
-        ReadFileBytes(options_.glyphPackPath.c_str(), bytes, &error) &&
-        baked_.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     &error);
-    if (!baked) {
-        std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n",
-                     options_.glyphPackPath.c_str(), error.c_str());
-    }
-    // The page fetches the font after the first picture when the baked
-    // glyphs are there: it only draws what they lack.
-    const bool arriving = baked && Arriving(options_.fontPath.c_str());
-    if (arriving) {
-        font_.OpenOnArrival(options_.fontPath);
-    }
-    const bool font = arriving || font_.Open(options_.fontPath, &error);
-    if (!font) {
-        std::fprintf(stderr, "doromoka: no font found (%s)%s\n", error.c_str(),
-                     baked ? "" : "; text is not drawn");
-    }
-    text_.SetSource(baked && font ? static_cast<GlyphSource*>(&bakedThenFont_)
-                    : baked       ? static_cast<GlyphSource*>(&baked_)
-                    : font        ? static_cast<GlyphSource*>(&font_)
-                                  : nullptr);
-}
-
 void WebBackend::PrepareText(int size, const char* text) {
-    if (!canvas_.IsOpen() || text == nullptr) {
-        return;
+    if (canvas_.IsOpen() && text != nullptr) {
+        text_.Prepare(size, text);
     }
-    if (!fontTried_) {
-        OpenFont();
-    }
-    const int drawingSize = text_.Size();
-    text_.SetSize(size);
-    text_.Measure(text);  // decodes and keeps every glyph
-    text_.SetSize(drawingSize);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (!canvas_.IsOpen() || text == nullptr) {
         return -1;
     }
-    if (!fontTried_) {
-        OpenFont();
-    }
     // An edge comes only with outlines on (kit::SetTextOutlines).
-    text_.DrawEdged(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor,
-                    canvas_.TextOp(), canvas_.BlendAmount());
-    return 0;
-}
-
-int WebBackend::ReadBackBuffer(std::uint32_t* pixels) {
-    if (!canvas_.IsOpen() || pixels == nullptr) {
-        return -1;
-    }
-    const std::vector<std::uint32_t>& back = canvas_.Back().pixels;
-    std::memcpy(pixels, back.data(), back.size() * sizeof(std::uint32_t));
-    return 0;
-}
-
-int WebBackend::SaveBackBufferPng(const char* path) {
-    if (!canvas_.IsOpen() || path == nullptr) {
-        return -1;
-    }
-    std::string error;
-    // A screenshot shows what the canvas would, and the canvas shows no alpha.
-    if (!WriteOpaquePngFile(canvas_.Back(), path, &error)) {
-        std::fprintf(stderr, "doromoka: cannot write %s: %s\n", path, error.c_str());
-        return -1;
-    }
+    text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor, canvas_.TextOp(),
+               canvas_.BlendAmount());
     return 0;
 }
 

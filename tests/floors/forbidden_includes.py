@@ -14,15 +14,18 @@ import os
 import re
 import sys
 
-# Bottom to top. kit is the kit's core; kit/sdl and kit/web its backends.
+# Bottom to top. kit is the kit's core; kit/stb the pictures and text of the
+# backends that draw without SDL; kit/sdl, kit/web and kit/win32 the backends.
 BACKENDS = ["kit/sdl", "kit/web", "kit/win32"]
 PROGRAMS = ["app", "app/sim", "board"]
 ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
 
 FORBIDDEN = {
-    "kit": BACKENDS + ABOVE_KIT,
+    "kit": ["kit/stb"] + BACKENDS + ABOVE_KIT,
+    "kit/stb": BACKENDS + ABOVE_KIT,
     "kit/sdl": ["kit/web", "kit/win32"] + ABOVE_KIT,
     "kit/web": ["kit/sdl", "kit/win32"] + ABOVE_KIT,
+    "kit/win32": ["kit/sdl", "kit/web"] + ABOVE_KIT,
     "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
     "scene": BACKENDS + ["replay", "program"] + PROGRAMS,
     "game": BACKENDS + ["replay", "program"] + PROGRAMS,

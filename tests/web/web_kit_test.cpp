@@ -16,9 +16,9 @@
 
 #include "kit/raster/glyph_cache.h"
 #include "kit/sdl/picture_io.h"
+#include "kit/stb/png_files.h"
+#include "kit/stb/truetype_glyphs.h"
 #include "kit/web/arriving_pictures.h"
-#include "kit/web/png_files.h"
-#include "kit/web/truetype_glyphs.h"
 #include "tests/counting_new.h"
 
 namespace {

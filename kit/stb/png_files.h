@@ -1,5 +1,5 @@
-// Pictures for the web backend: PNG files read with stb_image and written
-// with stb_image_write.
+// Pictures for the software backends (the web page's and Windows'): PNG
+// files read with stb_image and written with stb_image_write.
 #pragma once
 
 #include <memory>

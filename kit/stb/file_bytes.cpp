@@ -1,4 +1,4 @@
-#include "kit/web/file_bytes.h"
+#include "kit/stb/file_bytes.h"
 
 #include <cerrno>
 #include <cstdio>

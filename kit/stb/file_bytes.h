@@ -1,4 +1,5 @@
-// Whole files read into memory, with a limit, for the web backend.
+// Whole files read into memory, with a limit, for the software backends
+// (the web page's and Windows').
 #pragma once
 
 #include <string>

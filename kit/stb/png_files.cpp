@@ -1,4 +1,4 @@
-#include "kit/web/png_files.h"
+#include "kit/stb/png_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/raster/picture_limits.h"
-#include "kit/web/file_bytes.h"
+#include "kit/stb/file_bytes.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -1,4 +1,4 @@
-#include "kit/web/truetype_glyphs.h"
+#include "kit/stb/truetype_glyphs.h"
 
 #include <unistd.h>
 

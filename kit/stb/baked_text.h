@@ -1,0 +1,46 @@
+// The texts of the backends that draw without SDL: the glyphs of the
+// game's texts baked as the desktop draws them (kit/raster/glyph_pack.h),
+// and a TrueType font (stb_truetype) for any character they lack. Either
+// alone will do; both are opened at the first text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kit/raster/glyph_cache.h"
+#include "kit/raster/glyph_pack.h"
+#include "kit/stb/truetype_glyphs.h"
+
+namespace kit {
+
+class BakedText {
+  public:
+    // `fontArriving`, if given, says whether the font is still on its way
+    // (the page fetches it after the first picture): it is then read once it
+    // has come, and only asked when the baked glyphs are there.
+    BakedText(std::string glyphPackPath, std::string fontPath,
+              std::function<bool(const std::string&)> fontArriving = {});
+
+    void SetSize(int pixels) { text_.SetSize(pixels); }
+    // Decodes and keeps every glyph of `text` at `size`.
+    void Prepare(int size, const char* text);
+    // See GlyphCache::DrawEdged.
+    void Draw(PixelBuffer& target, int x, int y, const char* text, std::uint32_t rgb,
+              std::uint32_t edge, PixelOp op, int amount);
+    // Forgets the glyphs decoded; the files stay open.
+    void Clear() { text_.Clear(); }
+
+  private:
+    void Open();
+
+    std::string glyphPackPath_;
+    std::string fontPath_;
+    std::function<bool(const std::string&)> fontArriving_;
+    PackedGlyphs baked_;
+    TrueTypeGlyphs font_;
+    GlyphSourcePair bakedThenFont_{baked_, font_};
+    GlyphCache text_;
+    bool tried_ = false;
+};
+
+}  // namespace kit

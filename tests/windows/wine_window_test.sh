@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The game's window on Windows, under Wine on a virtual display: doromoka.exe
+# opens its window at 640 x 480 (the largest whole multiple that fits a
+# 1024 x 768 screen), shows the title as the Linux runner draws it (pixels
+# read back from the window), fills the screen on F11 with the title once in
+# its middle on F10, goes to the opening on Z (XTEST), and ends with status
+# 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
+# a start with fullscreen=1 there opens fullscreen; a copy without File/
+# beside it names that in one line and opens its window all the same; a game
+# played with --record replays in the runner to where it was left.
+#   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
+# Wine runs in a throwaway prefix in a temporary folder, booted once.
+set -uo pipefail
+linux_sim=$1
+game=$2
+source "$(cd "$(dirname "$0")" && pwd)/wine_prefix.sh" "$game"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+window_size() {
+    xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+await_size() {
+    for _ in $(seq 1 20); do
+        [ "$(window_size)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# Starts the game EXE (with the options after ERRORS) with its standard
+# error in ERRORS, and waits for its window ($window), focused.
+start_game() {
+    "$wine" "$1" "${@:3}" 2>"$2" &
+    pid=$!
+    window=
+    for _ in $(seq 1 60); do
+        window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.5
+    done
+    [ -n "$window" ] || fail "no window named ドロモカ came: $(head -c 400 "$2")"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.5
+}
+
+# Closes the window with Alt+F4; the game must end with status 0.
+close_game() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
+    wait "$pid"
+    local status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+# Waits until the window shows EXPECTED.png (cut to CROP, if given).
+await_picture() {
+    differ=
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        import -window "$window" "$work/shown.png" 2>/dev/null || continue
+        if [ -n "${2:-}" ]; then
+            convert "$work/shown.png" -crop "$2" +repage "$work/shown.png"
+        fi
+        differ=$(compare -metric AE "$1" "$work/shown.png" null: 2>&1)
+        [ "$differ" = "0" ] && return 0
+    done
+    return 1
+}
+
+# The title as the Linux runner draws it once it has come in whole.
+SDL_AUDIODRIVER=dummy "$linux_sim" --frames 240 --shot "240:$work/title.png" ||
+    fail "the Linux runner failed"
+
+start_game "$game" "$work/game.err"
+[ "$(window_size)" = "640x480" ] || fail "the window is $(window_size), not 640x480"
+await_picture "$work/title.png" || fail "the window does not show the title ($differ pixels differ)"
+echo "the window shows the title, pixel for pixel"
+
+# F11: fullscreen, the whole screen; F10: whole multiples, so the title
+# once, in the middle; F11 again: the window as it was.
+xdotool key --clearmodifiers F11
+await_size 1024x768 || fail "F11: the window is $(window_size), not the screen's 1024x768"
+xdotool key --clearmodifiers F10
+await_picture "$work/title.png" 640x480+192+144 ||
+    fail "F11 then F10: the title is not in the middle once ($differ pixels differ)"
+xdotool key --clearmodifiers F11
+await_size 640x480 || fail "F11 again: the window is $(window_size), not 640x480"
+echo "F11 and F10: fullscreen with the title in the middle, then the window again"
+
+# Z goes to the opening: the crawl on black, no more the title.
+xdotool key --clearmodifiers z
+opened=
+for _ in $(seq 1 20); do
+    sleep 0.5
+    import -window "$window" "$work/opening.png" 2>/dev/null || continue
+    differ=$(compare -metric AE "$work/title.png" "$work/opening.png" null: 2>&1)
+    mean=$(convert "$work/opening.png" -colorspace Gray -format '%[fx:mean]' info:)
+    if [ "$differ" != "0" ] && awk -v m="$mean" 'BEGIN { exit !(m < 0.05) }'; then
+        opened=1
+        break
+    fi
+done
+[ -n "$opened" ] || fail "Z did not go to the opening (mean brightness $mean)"
+echo "Z went to the opening"
+close_game
+echo "closed: status 0; it said: $(cat "$work/game.err")"
+
+# The settings changed are in %APPDATA%\doromoka\settings.conf (in the
+# throwaway prefix), and the next start opens as they say.
+settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/doromoka/settings.conf' | head -n 1)
+[ -n "$settings" ] || fail "no settings.conf under %APPDATA%\\doromoka"
+grep -qx 'pixel_perfect=1' "$settings" && grep -qx 'fullscreen=0' "$settings" ||
+    fail "the settings file does not hold what F11 and F10 did: $(head -c 400 "$settings")"
+sed -i 's/^fullscreen=0$/fullscreen=1/' "$settings"
+start_game "$game" "$work/again.err"
+await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
+close_game
+echo "the settings file kept F11 and F10, and fullscreen=1 starts in fullscreen"
+
+# A copy with no File/ beside it: one line says so, and the window opens.
+mkdir -p "$work/alone"
+cp -r "$game" "$(dirname "$game")/fonts" "$work/alone/"
+start_game "$work/alone/$(basename "$game")" "$work/alone.err"
+close_game
+grep -q "no File/ folder" "$work/alone.err" && [ "$(grep -c "File/" "$work/alone.err")" -eq 1 ] ||
+    fail "without File/ it said: $(head -c 400 "$work/alone.err")"
+echo "without File/: $(grep "File/" "$work/alone.err")"
+
+# A recording: Z at the title, then the opening for a while; the runner
+# replays it to the opening.
+start_game "$game" "$work/record.err" --record "$work/played.keys"
+xdotool key --clearmodifiers z
+sleep 1
+close_game
+"$wine" "$(dirname "$game")/doromoka-sim.exe" --keys "$work/played.keys" --trace "$work/played.trace" \
+    2>"$work/replay.err" || fail "the runner cannot replay the recording: $(head -c 400 "$work/replay.err")"
+tail -n 1 "$work/played.trace" | grep -q '"scene":"Opening"' ||
+    fail "the recording does not replay to the opening: $(tail -n 1 "$work/played.trace" | head -c 300)"
+echo "a recording of $(($(wc -l < "$work/played.trace") - 1)) passes replays to the opening"
+echo "PASS"
