@@ -61,6 +61,9 @@ EM_JS(double, doromoka_now, (), {
 EM_JS(void, doromoka_failed, (const char* message), {
     Module.doromoka.failed(UTF8ToString(message));
 });
+EM_JS(int, doromoka_hud_outline, (), {
+    return Module.doromoka.hudOutline ? 1 : 0;
+});
 // clang-format on
 
 namespace kit::page {
@@ -126,6 +129,9 @@ double Now() {
 }
 void Failed(const char* message) {
     doromoka_failed(message);
+}
+bool HudOutline() {
+    return doromoka_hud_outline() != 0;
 }
 
 }  // namespace kit::page

@@ -57,5 +57,9 @@ double Now();
 // The program cannot start (a bad seed, pass or key script): the page shows
 // `message` in place of the game.
 void Failed(const char* message);
+// Whether the round's clock, money and banners and the endings' take are
+// drawn with their dark outline: the player's setting (O), on at first; a
+// scripted run draws as the runner does, with it only when asked.
+bool HudOutline();
 
 }  // namespace kit::page

@@ -2,9 +2,10 @@
 # Going on without knowing the keys, in the real window, in both languages:
 # at the title a prompt fades in at the bottom once no key has been pressed
 # for a few seconds, and goes at the next key; Enter starts the opening,
-# and Space the round. In the pause screen O turns the HUD's outline on and
-# the settings file keeps it at once; the round's clock then has a dark
-# edge it does not have without the setting.
+# and Space the round. With a fresh settings folder the round's clock has a
+# dark edge (the HUD's outline is on at first); in the pause screen O turns
+# it off and the settings file keeps it at once, and a game started again
+# with that file draws the clock without the edge.
 #
 #   prompts.sh GAME CLOSE_WINDOW SHOT_FOLDER   (run under scripts/with-xvfb.sh)
 set -uo pipefail
@@ -65,7 +66,7 @@ for lang in ja en; do
     press space
     sleep 1
     shot "$lang-round" >/dev/null
-    plain_edge=$(clock_edge "$shots/$lang-round.png")
+    outlined_edge=$(clock_edge "$shots/$lang-round.png")
     field_lit=$(count_lit "$shots/$lang-round.png")
     [ "$field_lit" -gt 200000 ] || fail "$lang: Space did not start the round ($field_lit lit pixels)"
 
@@ -74,14 +75,26 @@ for lang in ja en; do
     shot "$lang-pause" >/dev/null
     press o
     sleep 0.5
-    shot "$lang-pause-outline-on" >/dev/null
-    grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null ||
-        fail "$lang: O did not save the outline in the settings file"
+    shot "$lang-pause-outline-off" >/dev/null
+    grep -qx 'hud_outline=0' "$work/config/doromoka/settings.conf" 2>/dev/null ||
+        fail "$lang: O did not save the outline's absence in the settings file"
     press Escape
     sleep 1
-    outlined_edge=$(clock_edge "$(shot "$lang-round-outlined")")
+    plain_edge=$(clock_edge "$(shot "$lang-round-plain")")
     [ "$outlined_edge" -gt $((plain_edge + 40)) ] ||
-        fail "$lang: no dark edge around the clock with the outline ($outlined_edge against $plain_edge)"
+        fail "$lang: no dark edge around the clock at first ($outlined_edge against $plain_edge without)"
+    close
+
+    # The saved hud_outline=0 is kept: the next game's clock has no edge.
+    start "$lang"
+    await "$lang-title-again" title_shows
+    press Return
+    await "$lang-opening-again" opening_shows
+    press space
+    sleep 1
+    kept_edge=$(clock_edge "$(shot "$lang-round-kept-plain")")
+    [ "$outlined_edge" -gt $((kept_edge + 40)) ] ||
+        fail "$lang: hud_outline=0 in the file still outlines the clock ($kept_edge against $outlined_edge)"
     close
 done
-echo "ok: the prompt comes and goes, Enter and Space go on, O outlines the HUD and is kept"
+echo "ok: the prompt comes and goes, Enter and Space go on, the HUD is outlined at first and O turns it off for good"

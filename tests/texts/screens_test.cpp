@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "kit/kit.h"
 #include "kit/sdl/sdl_backend.h"
 #include "scene/scene_changer.h"
+#include "story/ending_scene.h"
 #include "story/s_opening.h"
 #include "story/s_result.h"
 #include "story/s_result2.h"
@@ -38,8 +40,9 @@ class NoChanges : public ISceneChanger {
 
 class EnglishScreens : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(SelectLanguage({"en"}, {DOROMOKA_TEST_LOCALE_DIR}), "en");
+    void SetUp() override { SetUpIn("en"); }
+    void SetUpIn(const std::string& language) {
+        ASSERT_EQ(SelectLanguage({language}, {DOROMOKA_TEST_LOCALE_DIR}), language);
         const char* keep = std::getenv("DOROMOKA_SCREENS_DIR");
         if (keep != nullptr && *keep != '\0') {
             folder = keep;
@@ -59,6 +62,7 @@ class EnglishScreens : public ::testing::Test {
         LoadAssets();  // the game's pictures, from the source tree's File/
     }
     void TearDown() override {
+        kit::SetTextOutlines(false);
         kit::End();
         kit::UseBackend(nullptr);
         SelectLanguage({}, {});
@@ -183,5 +187,73 @@ TEST_F(EnglishScreens, TheBadEnding) {
     EXPECT_GT(Count(story, 160, 80, 640, 360, kWhite), 400);
     EXPECT_EQ(Count(story, 639, 0, 640, 480, 0), 0) << "a line reaches the right edge";
 }
+
+// The endings' take with the HUD's outline setting on: a dark rim around the
+// white ink, over the coins of the ending's picture, in both languages; the
+// rest of the picture as without it (the good ending's praise under the take,
+// outlined too, lies on black).
+struct TakeCase {
+    const char* language;
+    bool good;
+};
+
+class TakeOutline : public EnglishScreens, public ::testing::WithParamInterface<TakeCase> {
+  protected:
+    void SetUp() override { SetUpIn(GetParam().language); }
+};
+
+TEST_P(TakeOutline, TheTakeHasADarkRimAndNothingElseChanges) {
+    const TakeCase& c = GetParam();
+    moneyTaken = c.good ? 290300 : 1100;
+    std::unique_ptr<EndingScene> ending;
+    if (c.good) {
+        ending = std::make_unique<S_Result>(&changes);
+    } else {
+        ending = std::make_unique<S_Result2>(&changes);
+    }
+    ending->Initialize();
+    // Until the take stands at y = 340, over the foot of the ending's picture.
+    const int updates = c.good ? 1800 : 1637;
+    Updates(*ending, updates);
+    const std::string name = std::string(c.language) + (c.good ? "-good" : "-bad") + "-take";
+    kit::SetTextOutlines(false);
+    const auto plain = Shoot(*ending, name + "-plain");
+    kit::SetTextOutlines(true);
+    const auto outlined = Shoot(*ending, name + "-outlined");
+    kit::SetTextOutlines(false);
+    // The take's line, and the praise's under it.
+    const int lines[][4] = {{320, 335, 640, 368}, {440, 375, 640, 408}};
+    const auto dark = [](const std::vector<std::uint32_t>& screen, const int* area) {
+        int n = 0;
+        for (int y = area[1]; y < area[3]; ++y) {
+            for (int x = area[0]; x < area[2]; ++x) {
+                const std::uint32_t p = screen[y * kWidth + x];
+                n += (p >> 16 & 0xFF) < 0x20 && (p >> 8 & 0xFF) < 0x20 && (p & 0xFF) < 0x20;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(dark(outlined, lines[0]), dark(plain, lines[0]) + 150) << "no dark rim on the take";
+    int elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inLine = std::any_of(std::begin(lines), std::end(lines), [&](const int* a) {
+                return x >= a[0] - 4 && x < a[2] && y >= a[1] - 4 && y < a[3] + 4;
+            });
+            elsewhere += !inLine && plain[y * kWidth + x] != outlined[y * kWidth + x];
+        }
+    }
+    EXPECT_EQ(elsewhere, 0) << "the outline changes the picture away from the take";
+    // Without the outline, the picture is the game's own: the take in white only.
+    EXPECT_GT(Count(plain, 320, 335, 640, 368, kWhite), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TakeOutline,
+                         ::testing::Values(TakeCase{"ja", true}, TakeCase{"ja", false},
+                                           TakeCase{"en", true}, TakeCase{"en", false}),
+                         [](const auto& param) {
+                             return std::string(param.param.language) +
+                                    (param.param.good ? "Good" : "Bad");
+                         });
 
 }  // namespace
