@@ -16,12 +16,18 @@ constexpr std::uint32_t kYellow = 0xFFE080;
 constexpr std::uint32_t kUnlitBar = 0x505050;
 
 constexpr int kHeadingSize = 48;
+// The pause screen's heading lies below the round's HUD (its clock, money
+// and warning reach down to y = 64 in both languages), the best take and the
+// controls under it.
+constexpr int kPauseHeadingSize = 40;
+constexpr int kPauseHeadingY = 68;
+constexpr int kBestY = 112;
 constexpr int kLineSize = 20;
 constexpr int kControlSize = 18;
 constexpr int kColumnHeadingSize = 16;
 constexpr int kNoticeSize = 28;
-constexpr int kControlLineHeight = 24;
-constexpr int kControlsTop = 132;  // the first control's line
+constexpr int kControlLineHeight = 22;
+constexpr int kControlsTop = 166;  // the first control's line
 constexpr int kActionX = 60;
 constexpr int kColumnGap = 24;
 constexpr int kPanelMargin = 20;  // around the controls' lines
@@ -124,7 +130,7 @@ void WindowOverlay::Prepare(const char* words) {
     const PadButtonNames symbols = ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
     const std::string padSymbols = std::string(symbols.south) + symbols.west;
     const std::pair<int, const char*> sized[] = {
-        {kHeadingSize, texts.paused},
+        {kPauseHeadingSize, texts.paused},
         {kHeadingSize, texts.bestRuns},
         {kColumnHeadingSize, texts.keyboard},
         {kColumnHeadingSize, texts.pad},
@@ -194,9 +200,9 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
                                               const MasterVolume& volume) {
     FollowTexts();
     shown_.pixels = dimmed_.pixels;
-    Centred(0, shown_.width, 16, kHeadingSize, OverlayTextsInUse().paused, kWhite);
+    Centred(0, shown_.width, kPauseHeadingY, kPauseHeadingSize, OverlayTextsInUse().paused, kWhite);
     if (!names.best.empty()) {
-        Centred(0, shown_.width, 76, kLineSize, names.best.c_str(), kYellow);
+        Centred(0, shown_.width, kBestY, kLineSize, names.best.c_str(), kYellow);
     }
     DrawControls(names);
     DrawIndicator(volume);

@@ -135,7 +135,7 @@ TEST_F(ScoreOverlayTest, TheNoticeAndTheBestTakeAreDrawnOverThePicture) {
     const kit::PixelBuffer plain = overlay.PauseScreen(names, volume);
     names.best = "Best: 213,400 yen (good ending)";
     const kit::PixelBuffer best = overlay.PauseScreen(names, volume);
-    EXPECT_GT(Differing(plain, best, kit::Rect{0, 72, 640, 28}), 200);  // under the heading
+    EXPECT_GT(Differing(plain, best, kit::Rect{0, 110, 640, 24}), 200);  // under the heading
 
     const std::vector<kit::ScoreRow> rows = {{"213,400 yen", "good ending", "2026-12-16 07:00:00"},
                                              {"1,200 yen", "bad ending", "2026-12-16 07:05:00"}};

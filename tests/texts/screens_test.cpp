@@ -17,11 +17,15 @@
 #include "app/assets.h"
 #include "app/key_hold.h"
 #include "app/language.h"
+#include "app/overlay_catalogue.h"
 #include "app/tr.h"
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
+#include "kit/overlay_texts.h"
 #include "kit/sdl/sdl_backend.h"
+#include "kit/sdl/volume.h"
+#include "kit/sdl/window_overlay.h"
 #include "scene/scene_changer.h"
 #include "story/ending_scene.h"
 #include "story/s_opening.h"
@@ -255,5 +259,65 @@ INSTANTIATE_TEST_SUITE_P(Endings, TakeOutline,
                              return std::string(param.param.language) +
                                     (param.param.good ? "Good" : "Bad");
                          });
+
+// The pause screen's heading keeps clear of the round's HUD: its ink (drawn
+// over black) and the HUD's (the clock, the money, the rich-kid warning,
+// outlined as the window draws them at first) never meet, with a gap of two
+// pixels, in both languages.
+class PauseOverHud : public EnglishScreens, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override { SetUpIn(GetParam()); }
+};
+
+TEST_P(PauseOverHud, TheHeadingsInkKeepsClearOfTheHuds) {
+    kit::UseOverlayTexts(OverlayTextsFromCatalogue());
+    auto game = std::make_unique<S_Game>(&changes);
+    game->Initialize();
+    moneyTaken = 297600;
+    game->frame = 5000;
+    game->warnOn = true;
+    kit::SetTextOutlines(true);
+    kit::ClearTarget();
+    kit::SetFontSize(S_Game::kHudFontSize);
+    game->DrawHud();
+    std::vector<std::uint32_t> hud(kWidth * kHeight);
+    ASSERT_EQ(kit::ReadBackBuffer(hud.data()), 0);
+    game->Finalize();
+
+    kit::WindowOverlay overlay;
+    overlay.Open(kWidth, kHeight);
+    overlay.BeginPause(kit::PixelBuffer(kWidth, kHeight, kit::kOpaqueBlack));
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::MasterVolume volume;
+    const kit::PixelBuffer& pause = overlay.PauseScreen(names, volume);
+    // The heading: the ink above the best take's line and the controls.
+    int headingInk = 0;
+    int meeting = 0;
+    for (int y = 0; y < 112; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if ((pause.Row(y)[x] & 0xFFFFFF) == 0) {
+                continue;
+            }
+            ++headingInk;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int hx = x + dx, hy = y + dy;
+                    if (hx >= 0 && hx < kWidth && hy >= 0 && hy < kHeight &&
+                        (hud[hy * kWidth + hx] & 0xFFFFFF) != 0) {
+                        ++meeting;
+                        dx = dy = 3;
+                    }
+                }
+            }
+        }
+    }
+    overlay.Close();
+    kit::UseOverlayTexts(kit::OverlayTexts{});
+    EXPECT_GT(headingInk, 300) << "no heading";
+    EXPECT_EQ(meeting, 0) << "the heading's ink meets the HUD's at " << meeting << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PauseOverHud, ::testing::Values("ja", "en"));
 
 }  // namespace
