@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             std::printf("doromoka %s\n", DOROMOKA_VERSION);
             return 0;
         case PlayOptions::Action::kScores:
-            return PrintScores(options.noSettings);
+            return PrintScores(options.noSettings, options.wholePaths);
         case PlayOptions::Action::kPlay:
             break;
     }

@@ -29,7 +29,8 @@ constexpr const char* kHelp =
        "                         キーボードは見るためだけに使う (下の「再生中」)。\n"
        "                         best か 1 から 10 なら、その順位の記録を再生する\n"
        "                         (その名前のファイルは ./best のように書く)\n"
-       "      --scores           記録 (上位10回の走り) を表示して終わる\n"
+       "      --scores           記録 (上位10回の走り) を表示して終わる。\n"
+       "                         --paths を付けると記録のファイルをフルパスで示す\n"
        "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
        "                         ファイルに書く (テストと不具合報告のため)\n"
        "      --lang 言語        表示する言語 (ja か en。EN、en-US なども可)。\n"
@@ -111,6 +112,7 @@ enum LongOnly {
     kFullscreen,
     kPixelPerfect,
     kScores,
+    kPaths,
     kBoard,
     kBoardName,
 };
@@ -129,6 +131,7 @@ constexpr option kOptions[] = {
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
     {"scores", no_argument, nullptr, kScores},
+    {"paths", no_argument, nullptr, kPaths},
     {"board", required_argument, nullptr, kBoard},
     {"board-name", required_argument, nullptr, kBoardName},
     {nullptr, 0, nullptr, 0},
@@ -226,6 +229,9 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                     options.action = PlayOptions::Action::kScores;
                 }
                 break;
+            case kPaths:
+                options.wholePaths = true;
+                break;
             case kBoard:
                 if (*optarg == '\0') {
                     error = "--board needs an address";
@@ -250,6 +256,10 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
     }
     if (options.force && options.recordPath.empty() && options.tracePath.empty()) {
         error = "--force goes with --record FILE or --trace FILE";
+        return false;
+    }
+    if (options.wholePaths && options.action != PlayOptions::Action::kScores) {
+        error = "--paths goes with --scores";
         return false;
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {

@@ -86,5 +86,5 @@ class RunKeeper {
 };
 
 // The words of a kept run, in the player's language.
-std::string YenText(int yen);       // "213,400円"
+std::string YenText(int yen);       // "213400円", "213,400 yen"
 const char* EndingText(bool good);  // "グッドエンド"

@@ -8,6 +8,8 @@
   const panel = document.getElementById('board');
   if (!panel) return;
   const tables = document.createElement('div');
+  // Money as each language writes it: 290300円, 290,300 yen (as the game draws it).
+  const englishYen = (yen) => `${yen.toLocaleString('en-US')} yen`;
 
   async function getJson(path) {
     const response = await fetch(path, {cache: 'no-store'});
@@ -157,7 +159,7 @@
       }
       if ((response.status === 201 || response.status === 200) && body && Number.isInteger(body.rank)) {
         const again = response.status === 200 ? '（送り済み）/ already on the board: ' : '';
-        say(`${again}${body.rank}位 ${body.yen}円 / rank ${body.rank}, ${body.yen} yen`);
+        say(`${again}${body.rank}位 ${body.yen}円 / rank ${body.rank}, ${englishYen(body.yen)}`);
         recording = null;
         await show();
         return;
@@ -180,7 +182,7 @@
       recording = event.detail.keys;
       sendButton.disabled = false;
       nameField.disabled = false;
-      say(`${event.detail.yen}円 / ${event.detail.yen} yen`);
+      say(`${event.detail.yen}円 / ${englishYen(event.detail.yen)}`);
     } else {
       // The board scores a recording's first round: a later round's
       // recording would earn the first one's yen.

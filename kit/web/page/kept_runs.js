@@ -18,7 +18,7 @@
   const query = new URLSearchParams(location.search);
   const english = (query.get('lang') || navigator.language || '').toLowerCase().startsWith('en');
   const TEXTS = english ? {
-    heading: 'Best runs', yen: (n) => `${n} yen`, good: 'good', bad: 'bad', watch: 'Watch',
+    heading: 'Best runs', yen: (n) => `${n.toLocaleString('en-US')} yen`, good: 'good', bad: 'bad', watch: 'Watch',
     none: 'No runs kept yet', best: 'New best!', rank: (r) => `Into the best runs at rank ${r}!`,
   } : {
     heading: '記録', yen: (n) => `${n}円`, good: 'グッド', bad: 'バッド', watch: '見る',
@@ -126,7 +126,7 @@
       row.insertCell().textContent = String(i + 1);
       const yen = row.insertCell();
       yen.className = 'yen';
-      yen.textContent = TEXTS.yen(run.yen.toLocaleString('en-US'));
+      yen.textContent = TEXTS.yen(run.yen);
       row.insertCell().textContent = run.good ? TEXTS.good : TEXTS.bad;
       row.insertCell().textContent = new Date(run.date).toLocaleString(english ? 'en-GB' : 'ja-JP');
       const button = document.createElement('button');
