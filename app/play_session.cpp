@@ -122,6 +122,12 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
             roundsSeen_ = keeper_.RoundsFinished();
             SendToBoard(*keeper_.LastRound());
         }
+        // The board's answer, outside the round (where nothing may allocate).
+        if (board_ != nullptr && scenes.CurrentId() != SceneId::Game) {
+            if (std::optional<std::string> answer = board_->TakeAnswer()) {
+                keeper_.ShowBoardAnswer(std::move(*answer));
+            }
+        }
     }
 
     // Stops the trace, if any: it watches no more and its file is closed.
@@ -145,11 +151,13 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
         }
         if (round.first && !round.script.empty()) {
             board_->Send(round.script);
-        } else if (!laterRoundSaid_) {
-            laterRoundSaid_ = true;
-            std::fprintf(stderr,
-                         "doromoka: board: only the first round after the game starts goes on "
-                         "the board; this one stays in the local table\n");
+        } else {
+            keeper_.ShowBoardAnswer(LaterRoundWords());
+            if (!laterRoundSaid_) {
+                laterRoundSaid_ = true;
+                std::fprintf(stderr, "doromoka: board: %s; this one stays in the local table\n",
+                             LaterRoundWords());
+            }
         }
     }
 
@@ -277,6 +285,9 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
     const KeptRunsOnDisplayLoss finishing(runs);
+    if (sender) {
+        runs.Board().words += BoardAnswerWords();  // for the window to prepare
+    }
 
     if (!FindDataFolder(options.dataPath, error)) {
         return Refuse(error);

@@ -185,6 +185,13 @@ const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (board_ != nullptr && now < noticeUntil_) {
         picture = &overlay_.WithNotice(*picture, board_->notice.c_str());
     }
+    if (board_ != nullptr && board_->boardAnswerSerial != boardAnswerSerial_) {
+        boardAnswerSerial_ = board_->boardAnswerSerial;
+        boardAnswerUntil_ = now + kBoardAnswerNs;
+    }
+    if (board_ != nullptr && now < boardAnswerUntil_) {
+        picture = &overlay_.WithBoardAnswer(*picture, board_->boardAnswer.c_str());
+    }
     if (now < indicatorUntil_) {
         picture = &overlay_.WithIndicator(*picture, volume_);
     }

@@ -304,6 +304,15 @@ const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const c
     return shown_;
 }
 
+const PixelBuffer& WindowOverlay::WithBoardAnswer(const PixelBuffer& picture, const char* answer) {
+    FollowTexts();
+    shown_.pixels = picture.pixels;
+    Shade(shown_, kBoardAnswerArea);
+    Centred(kBoardAnswerArea.x, kBoardAnswerArea.w, kBoardAnswerArea.y + 8, kLineSize, answer,
+            kWhite);
+    return shown_;
+}
+
 const PixelBuffer& WindowOverlay::WithPrompt(const PixelBuffer& picture, const char* prompt,
                                              int opacity) {
     FollowTexts();

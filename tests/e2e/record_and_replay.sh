@@ -175,7 +175,7 @@ done <<'CASES'
 --record /proc/no-such-folder/x.keys|cannot record
 --record .|cannot record
 --replay no-such.keys|cannot read key script
---replay existing.keys --record other.keys|do not go together
+--lang en --replay existing.keys --record other.keys|do not go together
 --trace /proc/version|cannot write
 CASES
 printf '1 Q\n' >bad.keys
