@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -207,6 +208,13 @@ bool DistinctFiles(const PlayOptions& options, std::string& error) {
     return true;
 }
 
+// A whole number, as a player asking for a rank beyond the kept runs writes
+// it ("11", "0").
+bool LooksLikeARank(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The game reads a replay from a regular file only: a FIFO would hold it
 // without a word until some writer came.
 bool IsReadableScript(const std::string& path, std::string& error) {
@@ -232,6 +240,13 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     if (const std::optional<int> rank = KeptRunRank(options.replayPath)) {
         if (!FindKeptRecording(*rank, options.noSettings, named.replayPath, error)) {
             return Refuse("cannot replay " + options.replayPath + ": " + error);
+        }
+    } else if (LooksLikeARank(options.replayPath)) {
+        struct stat info;
+        if (stat(options.replayPath.c_str(), &info) != 0) {
+            return Refuse("cannot replay " + Name(options.replayPath) + ": the kept runs are " +
+                          "ranked 1 to " + std::to_string(kKeptRunCount) +
+                          " (a file of that name: ./" + Name(options.replayPath) + ")");
         }
     }
     const std::string& replayPath = named.replayPath;

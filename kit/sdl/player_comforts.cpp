@@ -215,7 +215,9 @@ std::string PlayerComforts::PromptText() const {
     const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
                                         : KeyLabelAt(SDL_SCANCODE_Z, "Z");
     char text[128];
-    std::snprintf(text, sizeof text, OverlayTextsInUse().prompt, key);
+    const OverlayTexts& texts = OverlayTextsInUse();
+    const bool atTitle = board_ != nullptr && board_->atTitle;
+    std::snprintf(text, sizeof text, atTitle ? texts.promptStart : texts.prompt, key);
     return text;
 }
 

@@ -139,6 +139,7 @@ void WindowOverlay::Prepare(const char* words) {
         {kLineSize, texts.volumeLevel},
         {kLineSize, texts.muted},
         {kLineSize, texts.prompt},
+        {kLineSize, texts.promptStart},
         {kLineSize, texts.fastForwarding},
         {kLineSize, texts.replayTakeOver},
         {kLineSize, texts.noRunsYet},

@@ -108,9 +108,11 @@ line=$(said_about_board)
     fail "the send said: $line"
 id=${BASH_REMATCH[2]}
 [ "${BASH_REMATCH[1]//,/}" = "$yen" ] || fail "the board computed ${BASH_REMATCH[1]} yen, the window took $yen"
-# The window shows the same words over the result for a while.
+# The window shows the same words over the result for a while, in white in
+# their panel above the notice (kit::WindowOverlay::kBoardAnswerArea).
 sleep 0.5
-shot board-answer >/dev/null
+answer_ink=$(count_near "$(shot board-answer)" white 20% 560x38+40+312)
+[ "$answer_ink" -gt 150 ] || fail "the window does not show the board's answer ($answer_ink white pixels)"
 [ "$(api "api/runs/$id" | json_field '["name"]')" = テスター ] || fail "the run is not under the name chosen"
 [ "$(api "api/runs/$id" | json_field '["yen"]')" = "$yen" ] || fail "the board lists another yen"
 # A setting changed now rewrites the file with the board's lines kept.

@@ -175,6 +175,8 @@ done <<'CASES'
 --record /proc/no-such-folder/x.keys|cannot record
 --record .|cannot record
 --replay no-such.keys|cannot read key script
+--replay 11|the kept runs are ranked 1 to 10 (a file of that name: ./11)
+--replay 0|ranked 1 to 10
 --lang en --replay existing.keys --record other.keys|do not go together
 --trace /proc/version|cannot write
 CASES

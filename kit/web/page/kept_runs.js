@@ -19,7 +19,7 @@
   const english = (query.get('lang') || navigator.language || '').toLowerCase().startsWith('en');
   const TEXTS = english ? {
     heading: 'Best runs', yen: (n) => `${n.toLocaleString('en-US')} yen`, good: 'good', bad: 'bad', watch: 'Watch',
-    none: 'No runs kept yet', best: 'New best!', rank: (r) => `Into the best runs at rank ${r}!`,
+    none: 'No runs kept yet', best: 'New best!', rank: (r) => `Number ${r} of your ten best runs!`,
   } : {
     heading: '記録', yen: (n) => `${n}円`, good: 'グッド', bad: 'バッド', watch: '見る',
     none: 'まだ記録はありません', best: '新記録！', rank: (r) => `記録の${r}位に入った！`,
