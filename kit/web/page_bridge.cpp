@@ -17,8 +17,10 @@ EM_ASYNC_JS(void, doromoka_sleep, (int milliseconds), {
 EM_JS(int, doromoka_read_keys, (char* keys), {
     return Module.doromoka.readKeys(keys);
 });
-EM_JS(void, doromoka_show_prompt, (int opacity, const char* format, const char* tap, int pad), {
-    Module.doromoka.showPrompt(opacity, UTF8ToString(format), UTF8ToString(tap), pad !== 0);
+EM_JS(void, doromoka_show_prompt, (int opacity, const char* format, const char* startFormat,
+                                   const char* tap, int pad), {
+    Module.doromoka.showPrompt(opacity, UTF8ToString(format), UTF8ToString(startFormat),
+                               UTF8ToString(tap), pad !== 0);
 });
 EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
     Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
@@ -88,8 +90,9 @@ Pressed ReadKeys(char* keys) {
             return Pressed::kNothing;
     }
 }
-void ShowPrompt(int opacity, const char* format, const char* tap, bool pad) {
-    doromoka_show_prompt(opacity, format, tap, pad ? 1 : 0);
+void ShowPrompt(int opacity, const char* format, const char* startFormat, const char* tap,
+                bool pad) {
+    doromoka_show_prompt(opacity, format, startFormat, tap, pad ? 1 : 0);
 }
 void LoadSound(int handle, const char* path, int voices) {
     doromoka_load_sound(handle, path, voices);

@@ -23,7 +23,8 @@ Pressed ReadKeys(char* keys);
 // pixels, at `opacity` (0: gone, 255: whole): `format` with its %s the key
 // in Z's place as the keyboard prints it, a pad's button when `pad`, or
 // `tap` on a touch screen.
-void ShowPrompt(int opacity, const char* format, const char* tap, bool pad);
+void ShowPrompt(int opacity, const char* format, const char* startFormat, const char* tap,
+                bool pad);
 
 // Web Audio: a sound of `voices` voices from the file at `path` of the
 // page's file system. Decoding goes on in the background; a file the

@@ -244,7 +244,7 @@ void WebBackend::ShowPrompt() {
     promptOpacity_ = opacity;
     promptPad_ = pad;
     const OverlayTexts& texts = OverlayTextsInUse();
-    page::ShowPrompt(opacity, texts.prompt, texts.tap, pad);
+    page::ShowPrompt(opacity, texts.prompt, texts.promptStart, texts.tap, pad);
 }
 
 // One line for a file that cannot be loaded; none for a file that is not
