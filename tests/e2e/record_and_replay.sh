@@ -87,7 +87,9 @@ replays session
 echo "a session of $(($(wc -l <session.trace) - 1)) passes replays exactly"
 
 # Watched in the window: the same trace, then the last picture holds with a
-# notice over it; outside the notice it is the runner's picture of that pass.
+# notice over it; outside the notice it is the runner's picture of that pass
+# (with the HUD's outline, which the window draws unless the player turns it
+# off).
 passes=$(($(wc -l <session.trace) - 1))
 open_window --replay session.keys --trace watched.trace --scale 1 --no-settings
 for _ in $(seq 300); do
@@ -99,7 +101,7 @@ sleep 1
     fail "the replay did not stop at its last pass: $(wc -l <watched.trace) lines traced"
 cmp -s session.trace watched.trace || fail "the watched replay traced other states than the game"
 shot replay_end >/dev/null
-"$sim" --keys session.keys --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
+"$sim" --keys session.keys --hud-outline --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
     fail "doromoka-sim could not draw pass $passes"
 # kit::WindowOverlay::kEndNoticeArea, blacked out in both.
 notice=(-fill black -draw "rectangle 40,330 599,413")
