@@ -8,11 +8,31 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/run_keeper.h"
+#include "common/tr.h"
 #include "kit/excerpt.h"
+#include "kit/text_format.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The words of the board's answers, shown at the end of the round sent.
+// TRANSLATORS: the board's answer to the round just sent, shown at its end
+// at 20 pixels; %d: the rank, %s: the yen ("290,300 yen").
+constexpr const char* kAccepted = N_("ボードに%d位で載った（%s）");
+// TRANSLATORS: as above, for a round the board had already.
+constexpr const char* kAlreadyThere = N_("もうボードに載っている（%d位、%s）");
+constexpr const char* kUnreadable = N_("ボードの答えが読めなかった");
+// TRANSLATORS: the board did not take the round; %s: its reason, as the
+// board wrote it (in English).
+constexpr const char* kRefused = N_("ボードに断られた：%s");
+// TRANSLATORS: the round could not be sent: no board answered at the
+// address (down, a closed port, no network).
+constexpr const char* kUnreachable = N_("ボードに届かなかった");
+// TRANSLATORS: a round after the session's first ended; the board scores
+// only the first round of a recording.
+constexpr const char* kLaterRound = N_("ボードに送れるのは起動して最初のラウンドだけ");
 
 // An answer larger than this is no board's.
 constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
@@ -38,31 +58,49 @@ int Progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(data)->giveUp->load() ? 1 : 0;
 }
 
-// The board's answer to a run, as one line; `accepted` when it took it.
-std::string DescribeAnswer(long status, const std::string& body, bool& accepted) {
+// What became of a run: the words the window shows (in the player's
+// language), and what standard error adds to them.
+struct Outcome {
+    std::string words;
+    std::string detail;
+};
+
+// The board's answer to a run.
+Outcome DescribeAnswer(long status, const std::string& body, const std::string& board) {
     const json answer = json::parse(body, nullptr, false);
-    accepted = false;
+    char words[256];
+    char detail[512];
     if (status == 200 || status == 201) {
         if (answer.is_discarded() || !answer.is_object() || !answer.contains("id")) {
-            return "the board answered something that is not a run";
+            return {Tr(kUnreadable),
+                    "the board at " + board + " answered something that is not a run"};
         }
-        accepted = true;
-        char line[256];
-        std::snprintf(line, sizeof line, "%s run %lld: %d yen, %s ending, rank %d",
-                      status == 201 ? "accepted as" : "already on the board as",
-                      answer.value("id", 0LL), answer.value("yen", 0),
-                      answer.value("ending", std::string("?")).c_str(), answer.value("rank", 0));
-        return line;
+        const std::string yen = YenText(answer.value("yen", 0));
+        kit::FormatTextWith(words, sizeof words, Tr(status == 201 ? kAccepted : kAlreadyThere),
+                            answer.value("rank", 0), yen.c_str());
+        std::snprintf(detail, sizeof detail, "run %lld at %s, %s ending", answer.value("id", 0LL),
+                      board.c_str(), answer.value("ending", std::string("?")).c_str());
+        return {words, detail};
     }
     std::string reason = "no reason given";
     if (!answer.is_discarded() && answer.is_object() && answer.contains("error") &&
         answer["error"].is_string()) {
         reason = answer["error"].get<std::string>();
     }
-    return "refused (" + std::to_string(status) + "): " + kit::Excerpt(reason, 200);
+    kit::FormatTextWith(words, sizeof words, Tr(kRefused), kit::Excerpt(reason, 80).c_str());
+    return {words, std::to_string(status) + " from " + board};
 }
 
 }  // namespace
+
+std::string BoardAnswerWords() {
+    return std::string(Tr(kAccepted)) + Tr(kAlreadyThere) + Tr(kUnreadable) + Tr(kRefused) +
+           Tr(kUnreachable) + Tr(kLaterRound);
+}
+
+const char* LaterRoundWords() {
+    return Tr(kLaterRound);
+}
 
 BoardSender::BoardSender(std::string runs, std::string shown, std::string name)
     : runs_(std::move(runs)), shown_(std::move(shown)), name_(std::move(name)) {
@@ -148,20 +186,32 @@ void BoardSender::Post(const std::string& recording) {
         code = curl_easy_perform(handle);
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     }
-    std::string said;
-    bool accepted = false;
+    const std::string board = kit::Excerpt(shown_);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
-        said = "the game closed before the board answered";
-    } else if (code != CURLE_OK) {
-        said = failure[0] != '\0' ? failure : curl_easy_strerror(code);
-    } else {
-        said = DescribeAnswer(status, transfer.answer, accepted);
+        // No window is left to tell.
+        std::fprintf(stderr,
+                     "doromoka: board: could not send the run to %s: the game closed before the "
+                     "board answered\n",
+                     board.c_str());
+        return;
     }
-    if (accepted) {
-        std::fprintf(stderr, "doromoka: board: the run went to %s: %s\n",
-                     kit::Excerpt(shown_).c_str(), said.c_str());
+    Outcome outcome;
+    if (code != CURLE_OK) {
+        outcome = {Tr(kUnreachable),
+                   std::string(failure[0] != '\0' ? failure : curl_easy_strerror(code)) + " (" +
+                       board + ")"};
     } else {
-        std::fprintf(stderr, "doromoka: board: could not send the run to %s: %s\n",
-                     kit::Excerpt(shown_).c_str(), said.c_str());
+        outcome = DescribeAnswer(status, transfer.answer, board);
     }
+    std::fprintf(stderr, "doromoka: board: %s: %s\n", outcome.words.c_str(),
+                 outcome.detail.c_str());
+    const std::lock_guard lock(mutex_);
+    answer_ = std::move(outcome.words);
+}
+
+std::optional<std::string> BoardSender::TakeAnswer() {
+    const std::lock_guard lock(mutex_);
+    std::optional<std::string> answer = std::move(answer_);
+    answer_.reset();
+    return answer;
 }

@@ -1,7 +1,8 @@
 // Sends a finished round's recording to a score board, in the background:
 // a worker thread of its own posts it, so the frame loop never waits on
-// the network. Each send ends in one line on standard error: the board's
-// answer (rank and yen), or why the run could not go there.
+// the network. Each send ends in a few words for the window, in the
+// player's language: the board's answer (rank and yen), or why the run
+// could not go there; standard error gets the same words with the details.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+// Every word BoardSender's answers may hold besides the board's reason and
+// the numbers, for the window to prepare.
+std::string BoardAnswerWords();
+// What the window says of a round after the session's first: not sent.
+const char* LaterRoundWords();
 
 class BoardSender {
   public:
@@ -34,6 +41,8 @@ class BoardSender {
     void Send(std::string recording);
     // Whether nothing is waiting to be sent or on its way.
     bool Idle();
+    // The words of the last send's end, once; nothing while none is new.
+    std::optional<std::string> TakeAnswer();
 
   private:
     void Work();
@@ -45,6 +54,7 @@ class BoardSender {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<std::string> waiting_;
+    std::optional<std::string> answer_;
     bool busy_ = false;
     bool stopping_ = false;
     std::atomic<bool> giveUp_{false};

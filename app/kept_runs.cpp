@@ -156,18 +156,6 @@ std::string FormatKeptRuns(const std::vector<KeptRun>& runs) {
     return text;
 }
 
-std::string GroupThousands(int yen) {
-    const std::string digits = std::to_string(yen < 0 ? -static_cast<long long>(yen) : yen);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            grouped += ',';
-        }
-        grouped += digits[i];
-    }
-    return yen < 0 ? "-" + grouped : grouped;
-}
-
 std::optional<int> KeptRunRank(const std::string& text) {
     if (text == "best") {
         return 1;

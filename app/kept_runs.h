@@ -50,9 +50,6 @@ bool ParseKeptRuns(const std::string& text, std::vector<KeptRun>& runs, std::str
 // The table's text for `runs`.
 std::string FormatKeptRuns(const std::vector<KeptRun>& runs);
 
-// "1,234,500": whole yen with thousands separators.
-std::string GroupThousands(int yen);
-
 // The rank `text` names for --replay: "best" is 1, "1" to "10" are
 // themselves; anything else names none.
 std::optional<int> KeptRunRank(const std::string& text);

@@ -3,11 +3,13 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 
 #include "common/tr.h"
 #include "kit/decimal.h"
 #include "kit/excerpt.h"
+#include "kit/text_format.h"
 
 using kit::Excerpt;
 
@@ -30,12 +32,15 @@ constexpr const char* kHelp =
        "                         キーボードは見るためだけに使う (下の「再生中」)。\n"
        "                         best か 1 から 10 なら、その順位の記録を再生する\n"
        "                         (その名前のファイルは ./best のように書く)\n"
-       "      --scores           記録 (上位10回の走り) を表示して終わる\n"
+       "      --scores           記録 (上位10回の走り) を表示して終わる。\n"
+       "                         --paths を付けると記録のファイルをフルパスで示す\n"
        "      --trace ファイル   毎パスの状態を doromoka-sim --trace と同じ形で\n"
        "                         ファイルに書く (テストと不具合報告のため)\n"
        "      --lang 言語        表示する言語 (ja か en。EN、en-US なども可)。\n"
        "                         指定しなければ環境変数\n"
        "                         LANGUAGE, LC_ALL, LC_MESSAGES, LANG の順に従う\n"
+       "                         (訳のない言語 (de、fr など) なら英語、C、POSIX、\n"
+       "                         ロケールなしなら日本語)\n"
        "      --no-settings      設定ファイルと記録を読みも書きもしない\n"
        "      --data フォルダ    画像と音をフォルダ/File/ から読む。指定しなければ\n"
        "                         環境変数 DOROMOKA_DATA、なければインストールされた\n"
@@ -112,6 +117,7 @@ enum LongOnly {
     kFullscreen,
     kPixelPerfect,
     kScores,
+    kPaths,
     kBoard,
     kBoardName,
 };
@@ -130,15 +136,29 @@ constexpr option kOptions[] = {
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"pixel-perfect", no_argument, nullptr, kPixelPerfect},
     {"scores", no_argument, nullptr, kScores},
+    {"paths", no_argument, nullptr, kPaths},
     {"board", required_argument, nullptr, kBoard},
     {"board-name", required_argument, nullptr, kBoardName},
     {nullptr, 0, nullptr, 0},
 };
 
+// A refusal of the command line, in the player's language: `format` (a
+// message of the catalogue) with its values.
+std::string Refusal(const char* format, ...) {
+    char text[512];
+    std::va_list args;
+    va_start(args, format);
+    kit::FormatText(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
 // The value of a file option, which may not be empty.
 bool TakeFileName(const char* option, std::string& into, std::string& error) {
     if (*optarg == '\0') {
-        error = std::string(option) + " needs a file name";
+        // TRANSLATORS: refusals of the command line, each after "doromoka: ";
+        // keep the option names as they are.
+        error = Refusal(Tr("%s にはファイル名が要る"), option);
         return false;
     }
     into = optarg;
@@ -199,15 +219,15 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 break;
             case kData:
                 if (*optarg == '\0') {
-                    error = "--data needs a folder";
+                    error = Tr("--data にはフォルダが要る");
                     return false;
                 }
                 options.dataPath = optarg;
                 break;
             case kScale:
                 if (!ParseScale(optarg, options.scale)) {
-                    error = std::string("--scale takes a whole number from 1 to ") +
-                            std::to_string(kMaxScale) + ", not '" + Excerpt(optarg) + "'";
+                    error = Refusal(Tr("--scale は 1 から %d までの整数で、'%s' は使えない"),
+                                    kMaxScale, Excerpt(optarg).c_str());
                     return false;
                 }
                 break;
@@ -222,9 +242,12 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                     options.action = PlayOptions::Action::kScores;
                 }
                 break;
+            case kPaths:
+                options.wholePaths = true;
+                break;
             case kBoard:
                 if (*optarg == '\0') {
-                    error = "--board needs an address";
+                    error = Tr("--board にはアドレスが要る");
                     return false;
                 }
                 options.boardUrl = optarg;
@@ -233,23 +256,28 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& options, std::string& 
                 options.boardName = optarg;
                 break;
             case ':':
-                error = std::string("option '") + Excerpt(argv[optind - 1]) + "' needs a value";
+                error =
+                    Refusal(Tr("オプション '%s' には値が要る"), Excerpt(argv[optind - 1]).c_str());
                 return false;
             default:
-                error = std::string("unknown option '") + Excerpt(argv[optind - 1]) + "'";
+                error = Refusal(Tr("知らないオプション '%s'"), Excerpt(argv[optind - 1]).c_str());
                 return false;
         }
     }
     if (optind < argc) {
-        error = std::string("unexpected argument '") + Excerpt(argv[optind]) + "'";
+        error = Refusal(Tr("余計な引数 '%s'"), Excerpt(argv[optind]).c_str());
         return false;
     }
     if (options.force && options.recordPath.empty() && options.tracePath.empty()) {
-        error = "--force goes with --record FILE or --trace FILE";
+        error = Tr("--force は --record ファイル か --trace ファイル と一緒に使う");
+        return false;
+    }
+    if (options.wholePaths && options.action != PlayOptions::Action::kScores) {
+        error = Tr("--paths は --scores と一緒に使う");
         return false;
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
-        error = "--record and --replay do not go together";
+        error = Tr("--record と --replay は一緒に使えない");
         return false;
     }
     return true;

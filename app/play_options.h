@@ -7,7 +7,7 @@
 //   doromoka [--record FILE | --replay FILE] [--trace FILE] [--force] [--lang LANG]
 //            [--no-settings] [--data DIR] [--scale N] [--fullscreen] [--pixel-perfect]
 //            [--board URL] [--board-name NAME]
-//   doromoka --scores [--no-settings] [--lang LANG]
+//   doromoka --scores [--paths] [--no-settings] [--lang LANG]
 //   doromoka -h | --help | --version
 struct PlayOptions {
     enum class Action { kPlay, kScores, kHelp, kVersion };
@@ -17,6 +17,7 @@ struct PlayOptions {
     std::string replayPath;               // empty: the player plays; "best", "1".."10": a kept run
     std::string tracePath;                // empty: no state trace
     std::optional<std::string> language;  // --lang: ja, en, ...; else the environment's
+    bool wholePaths = false;              // --scores names each recording by its whole path
     bool noSettings = false;              // neither read nor write the settings and the kept runs
     std::string dataPath;                 // empty: the data folder is found by location
     // The window is `scale` times 640 x 480; 0: the largest that fits.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -122,6 +123,12 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
             roundsSeen_ = keeper_.RoundsFinished();
             SendToBoard(*keeper_.LastRound());
         }
+        // The board's answer, outside the round (where nothing may allocate).
+        if (board_ != nullptr && scenes.CurrentId() != SceneId::Game) {
+            if (std::optional<std::string> answer = board_->TakeAnswer()) {
+                keeper_.ShowBoardAnswer(std::move(*answer));
+            }
+        }
     }
 
     // Stops the trace, if any: it watches no more and its file is closed.
@@ -145,11 +152,13 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
         }
         if (round.first && !round.script.empty()) {
             board_->Send(round.script);
-        } else if (!laterRoundSaid_) {
-            laterRoundSaid_ = true;
-            std::fprintf(stderr,
-                         "doromoka: board: only the first round after the game starts goes on "
-                         "the board; this one stays in the local table\n");
+        } else {
+            keeper_.ShowBoardAnswer(LaterRoundWords());
+            if (!laterRoundSaid_) {
+                laterRoundSaid_ = true;
+                std::fprintf(stderr, "doromoka: board: %s; this one stays in the local table\n",
+                             LaterRoundWords());
+            }
         }
     }
 
@@ -199,6 +208,13 @@ bool DistinctFiles(const PlayOptions& options, std::string& error) {
     return true;
 }
 
+// A whole number, as a player asking for a rank beyond the kept runs writes
+// it ("11", "0").
+bool LooksLikeARank(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The game reads a replay from a regular file only: a FIFO would hold it
 // without a word until some writer came.
 bool IsReadableScript(const std::string& path, std::string& error) {
@@ -224,6 +240,13 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     if (const std::optional<int> rank = KeptRunRank(options.replayPath)) {
         if (!FindKeptRecording(*rank, options.noSettings, named.replayPath, error)) {
             return Refuse("cannot replay " + options.replayPath + ": " + error);
+        }
+    } else if (LooksLikeARank(options.replayPath)) {
+        struct stat info;
+        if (stat(options.replayPath.c_str(), &info) != 0) {
+            return Refuse("cannot replay " + Name(options.replayPath) + ": the kept runs are " +
+                          "ranked 1 to " + std::to_string(kKeptRunCount) +
+                          " (a file of that name: ./" + Name(options.replayPath) + ")");
         }
     }
     const std::string& replayPath = named.replayPath;
@@ -277,6 +300,9 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
     const KeptRunsOnDisplayLoss finishing(runs);
+    if (sender) {
+        runs.Board().words += BoardAnswerWords();  // for the window to prepare
+    }
 
     if (!FindDataFolder(options.dataPath, error)) {
         return Refuse(error);

@@ -4,12 +4,15 @@
 
 #include "common/tr.h"
 #include "game/money_taken.h"
+#include "kit/text_format.h"
 #include "program/scene_mgr.h"
 
 std::string YenText(int yen) {
     char text[64];
-    // TRANSLATORS: an amount of yen; %s: the number with thousands separators.
-    std::snprintf(text, sizeof text, Tr("%s円"), GroupThousands(yen).c_str());
+    // TRANSLATORS: an amount of yen, written as the HUD and the endings write
+    // it: the game's own texts have the plain number (290300円); write %'d to
+    // group its digits with commas (290,300) as those translations do.
+    kit::FormatTextWith(text, sizeof text, Tr("%d円"), yen);
     return text;
 }
 

@@ -63,6 +63,12 @@ class RunKeeper {
     }
     // The recording of the run kept at `rank` (1, 2, ...), or "".
     std::string RecordingOf(int rank) const;
+    // Shows `words`, the score board's answer to the round sent to it (or
+    // why it did not go there), over the picture for a while.
+    void ShowBoardAnswer(std::string words) {
+        board_.boardAnswer = std::move(words);
+        ++board_.boardAnswerSerial;
+    }
 
   private:
     void RoundEnded(bool good);
@@ -86,5 +92,5 @@ class RunKeeper {
 };
 
 // The words of a kept run, in the player's language.
-std::string YenText(int yen);       // "213,400円"
+std::string YenText(int yen);       // "213400円", "213,400 yen"
 const char* EndingText(bool good);  // "グッドエンド"

@@ -12,7 +12,7 @@
 //   muted=0            1: no sound
 //   fullscreen=0       1: fullscreen
 //   pixel_perfect=0    1: scaled by whole multiples only
-//   hud_outline=0      1: the round's clock, money and banners outlined
+//   hud_outline=1      0: the round's clock, money, banners and take without outline
 //   board=URL          the score board the finished rounds go to (app/board_settings.h)
 //   board_name=NAME    the name they go under
 // A flag may also be written on or off.

@@ -136,6 +136,7 @@ class PageHooks : public ProgramHooks {
         }
     }
     void AfterKeys(const char* keys) override {
+        kit::SetTextOutlines(kit::page::HudOutline());  // O on the page changes it at any time
         if (recording_ != nullptr) {
             recording_->Record(keys);
         }

@@ -93,10 +93,10 @@ int DrawTextFormat(int x, int y, unsigned color, const char* format, ...)
 int DrawTextFormatEdged(int x, int y, unsigned color, unsigned edgeColor, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 // A text drawn with an edge colour (non-zero, as MakeColor gives) asks for
-// an outline in that colour: the round's clock, money and banners do. It is
-// drawn only while outlines are on, which they are not unless the player's
-// setting or the runner's --hud-outline turns them on, so that the game's
-// own look stays.
+// an outline in that colour: the round's clock, money and banners and the
+// endings' take do. It is drawn only while outlines are on: in the window
+// and on the page unless the player turns the setting off, in the runner
+// only with --hud-outline, so that its pictures keep the game's own look.
 void SetTextOutlines(bool on);
 bool TextOutlines();
 // Makes ready everything drawing `text` at `size` pixels needs (the fonts

@@ -45,7 +45,8 @@ struct OverlayTexts {
     const char* muted = "";
     // The prompt to go on; printf format, %s: the key or the pad's button.
     const char* prompt = "";
-    const char* tap = "";  // in the prompt's %s on a touch screen (the page)
+    const char* promptStart = "";  // the same at the title, where Z starts the game
+    const char* tap = "";          // in the prompt's %s on a touch screen (the page)
     // Watching a replay.
     const char* fastForward = "";  // the pause screen's line for its key
     const char* fastForwardKeys = "";

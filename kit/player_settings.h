@@ -13,7 +13,7 @@ struct PlayerSettings {
     bool muted = false;
     bool fullscreen = false;
     bool pixelPerfect = false;  // scale by whole multiples only
-    bool hudOutline = false;    // the round's clock, money and banners outlined
+    bool hudOutline = true;     // the round's clock, money, banners and take outlined
 
     bool operator==(const PlayerSettings&) const = default;
 };

@@ -198,4 +198,11 @@ void FormatText(char* out, std::size_t size, const char* format, std::va_list ar
     }
 }
 
+void FormatTextWith(char* out, std::size_t size, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    FormatText(out, size, format, args);
+    va_end(args);
+}
+
 }  // namespace kit

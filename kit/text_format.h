@@ -13,5 +13,7 @@ namespace kit {
 // As vsnprintf: writes at most size - 1 characters and a NUL into out
 // (size > 0). %n writes nothing.
 void FormatText(char* out, std::size_t size, const char* format, std::va_list args);
+// The same with the values given as they come (as snprintf).
+void FormatTextWith(char* out, std::size_t size, const char* format, ...);
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include "common/message_catalogue.h"
 #include "common/tr.h"
 #include "kit/program_folder.h"
+#include "kit/text_format.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,18 @@ std::vector<std::string> WantedLanguages(const std::optional<std::string>& optio
     return wanted;
 }
 
+std::vector<std::string> WithEnglishForOthers(std::vector<std::string> wanted) {
+    const bool japanese =
+        std::any_of(wanted.begin(), wanted.end(), [](const std::string& language) {
+            return language == kGameLanguage ||
+                   language.starts_with(std::string(kGameLanguage) + "_");
+        });
+    if (!wanted.empty() && !japanese) {
+        wanted.emplace_back("en");
+    }
+    return wanted;
+}
+
 std::vector<fs::path> CatalogueFolders() {
     std::vector<fs::path> folders;
     const fs::path exe = kit::ProgramFolder();
@@ -182,7 +195,8 @@ std::vector<std::string> AvailableLanguages(const std::vector<fs::path>& folders
 std::string UnknownLanguageNotice(const std::string& option, const std::string& chosen,
                                   const std::vector<fs::path>& folders) {
     const std::vector<std::string> asked = LocaleLanguages(LanguageOptionAsLocale(option));
-    if (chosen != kGameLanguage || (!asked.empty() && asked.back() == kGameLanguage)) {
+    if (std::find(asked.begin(), asked.end(), chosen) != asked.end() ||
+        (!asked.empty() && asked.back() == kGameLanguage)) {
         return "";
     }
     std::string have;
@@ -194,6 +208,14 @@ std::string UnknownLanguageNotice(const std::string& option, const std::string& 
     const bool printable =
         option.size() <= 40 &&
         std::all_of(option.begin(), option.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    return "doromoka: --lang " + (printable ? "\"" + option + "\"" : std::string("(unreadable)")) +
-           " is not a language the game has (it has " + have + "); playing in Japanese";
+    char line[512];
+    // TRANSLATORS: said when --lang names a language the game does not
+    // have; %s: the option's value, the languages the game has ("ja, en"),
+    // and the one it plays in ("en").
+    kit::FormatTextWith(
+        line, sizeof line,
+        Tr("doromoka: --lang %s はゲームにない言語です (あるのは %s)。%s で表示します"),
+        (printable ? "\"" + option + "\"" : std::string("(unreadable)")).c_str(), have.c_str(),
+        chosen.c_str());
+    return line;
 }

@@ -29,6 +29,12 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 std::vector<std::string> WantedLanguages(const std::optional<std::string>& option,
                                          const EnvironmentLookup& environment);
 
+// The desktop's rule: a player who names a language the game does not have
+// (de, fr, ...) reads English better than Japanese, so `wanted` gets English
+// after its own languages unless it names Japanese; nothing named (no
+// locale, C, POSIX) stays Japanese.
+std::vector<std::string> WithEnglishForOthers(std::vector<std::string> wanted);
+
 // Where compiled catalogues may lie, as locale folders
 // (FOLDER/LANG/LC_MESSAGES/doromoka.mo): beside the program (the build
 // tree), the program's ../share/locale (an installed tree moved elsewhere),
@@ -48,7 +54,8 @@ std::string SelectLanguage(const std::vector<std::string>& wanted,
 std::vector<std::string> AvailableLanguages(const std::vector<std::filesystem::path>& folders);
 
 // The one line to say when --lang `option` named a language the game does
-// not have (so that it plays in Japanese), listing those it has; empty when
-// `chosen`, the language SelectLanguage chose, is the one asked for.
+// not have, listing those it has and saying which one it plays in
+// (`chosen`, the language SelectLanguage chose); empty when `chosen` is the
+// one asked for.
 std::string UnknownLanguageNotice(const std::string& option, const std::string& chosen,
                                   const std::vector<std::filesystem::path>& folders);

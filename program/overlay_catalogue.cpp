@@ -56,6 +56,8 @@ constexpr OverlayMessage kMessages[] = {
     // and nothing says so; %s: the key (Z as the keyboard prints it) or a
     // pad's button.
     {&T::prompt, N_("%s：すすむ")},
+    // TRANSLATORS: the same prompt at the title, where the key starts the game.
+    {&T::promptStart, N_("%s：はじめる")},
     // TRANSLATORS: the prompt's %s on a touch screen: touching the screen.
     {&T::tap, N_("タップ")},
     // TRANSLATORS: the pause screen's lines while a replay is watched.

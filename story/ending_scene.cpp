@@ -81,10 +81,13 @@ void EndingScene::Draw() {
     const unsigned white = kit::MakeColor(255, 255, 255);
     DrawCrawl(style.story, 160, scrollY, white);
     kit::DrawImageCentered(320, CrawlY(1100, scrollY), 1.0, 0.0, *style.picture, 0, 0);
-    kit::DrawTextFormat(320, CrawlY(1240, scrollY), white, Tr(kMoneyText), moneyTaken);
+    // The take and the praise under it lie over the coins of the ending's
+    // picture: they ask for the dark outline of the HUD's setting.
+    const unsigned edge = kit::MakeColor(0, 0, 0);
+    kit::DrawTextFormatEdged(320, CrawlY(1240, scrollY), white, edge, Tr(kMoneyText), moneyTaken);
     kit::DrawText(250, CrawlY(1330, scrollY), Tr(kStaffText), white, 0);
     if (style.praisesBigTakings && moneyTaken > kPraisedAbove) {
-        kit::DrawText(440, CrawlY(1280, scrollY), Tr(kPraiseText), white, 0);
+        kit::DrawText(440, CrawlY(1280, scrollY), Tr(kPraiseText), white, edge);
     }
     DrawCrawl(kCredits, 160, scrollY, white);
 }

@@ -249,9 +249,11 @@ Options:
                         is a regular file (or a symbolic link to one)
   --data DIR            read the pictures and sounds from DIR/File/ (DIR
                         must exist; a partial File/ is used as it is)
-  --hud-outline         draw the round's clock, money and banners with a
-                        dark outline, as the game's setting hud_outline
-                        does; without it the pictures are the game's own
+  --hud-outline         draw the round's clock, money and banners and the
+                        endings' take with a dark outline, as the game's
+                        setting hud_outline does (on unless the player
+                        turns it off); without it the pictures are the
+                        game's own
   -h, --help            show this text and exit
   --version             show the version and exit
 Option names may be shortened while they stay unambiguous, and a value may

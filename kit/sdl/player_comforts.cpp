@@ -181,6 +181,13 @@ const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (board_ != nullptr && now < noticeUntil_) {
         picture = &overlay_.WithNotice(*picture, board_->notice.c_str());
     }
+    if (board_ != nullptr && board_->boardAnswerSerial != boardAnswerSerial_) {
+        boardAnswerSerial_ = board_->boardAnswerSerial;
+        boardAnswerUntil_ = now + kBoardAnswerNs;
+    }
+    if (board_ != nullptr && now < boardAnswerUntil_) {
+        picture = &overlay_.WithBoardAnswer(*picture, board_->boardAnswer.c_str());
+    }
     if (now < indicatorUntil_) {
         picture = &overlay_.WithIndicator(*picture, volume_);
     }
@@ -204,7 +211,9 @@ std::string PlayerComforts::PromptText() const {
     const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
                                         : KeyLabelAt(SDL_SCANCODE_Z, "Z");
     char text[128];
-    std::snprintf(text, sizeof text, OverlayTextsInUse().prompt, key);
+    const OverlayTexts& texts = OverlayTextsInUse();
+    const bool atTitle = board_ != nullptr && board_->atTitle;
+    std::snprintf(text, sizeof text, atTitle ? texts.promptStart : texts.prompt, key);
     return text;
 }
 

@@ -34,6 +34,8 @@ class PlayerComforts : public EventListener {
     static constexpr std::int64_t kIndicatorNs = 1000000000;
     // How long a notice about the round just ended stays.
     static constexpr std::int64_t kNoticeNs = 5000000000;
+    // The board's answer stays longer: it may come late, and is read once.
+    static constexpr std::int64_t kBoardAnswerNs = 12000000000;
 
     PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
                    PauseWatcher* watcher);
@@ -126,6 +128,8 @@ class PlayerComforts : public EventListener {
     int selected_ = 0;  // the table's lit row
     int noticeSerial_ = 0;
     std::int64_t noticeUntil_ = 0;
+    int boardAnswerSerial_ = 0;
+    std::int64_t boardAnswerUntil_ = 0;
     ZRole zRole_ = ZRole::kGoOn;
     GoOnPrompt prompt_;
 

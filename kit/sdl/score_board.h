@@ -23,7 +23,12 @@ struct ScoreBoard {
     // changes: what became of the round that just ended.
     std::string notice;
     int noticeSerial = 0;
-    // Every word the program may put in the notice, the best take's line
+    // The same, above the notice and for longer, each time
+    // `boardAnswerSerial` changes: the score board's answer to the round
+    // sent to it, or why it did not go there.
+    std::string boardAnswer;
+    int boardAnswerSerial = 0;
+    // Every word the program may put in the notices, the best take's line
     // and the rows besides digits: the window prepares their glyphs ahead.
     std::string words;
     // The title shows: its key (S) opens the table.

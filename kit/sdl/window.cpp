@@ -72,6 +72,8 @@ bool Window::Open(const std::string& title, const PixelBuffer& back, const Windo
         *error = SDL_GetError();
         return false;
     }
+    // Never smaller than the game's own picture, where its texts still read.
+    SDL_SetWindowMinimumSize(window_, back.width, back.height);
     SetWindowIcon(window_);
     if (!CreateRenderer(error)) {
         Close();

@@ -19,12 +19,18 @@ constexpr std::uint32_t kMutedBar = 0x8A7A48;
 constexpr std::uint32_t kMutedStrike = 0xE04848;
 
 constexpr int kHeadingSize = 48;
+// The pause screen's heading lies below the round's HUD (its clock, money
+// and warning reach down to y = 64 in both languages), the best take and the
+// controls under it.
+constexpr int kPauseHeadingSize = 40;
+constexpr int kPauseHeadingY = 68;
+constexpr int kBestY = 112;
 constexpr int kLineSize = 20;
 constexpr int kControlSize = 18;
 constexpr int kColumnHeadingSize = 16;
 constexpr int kNoticeSize = 28;
-constexpr int kControlLineHeight = 24;
-constexpr int kControlsTop = 132;  // the first control's line
+constexpr int kControlLineHeight = 22;
+constexpr int kControlsTop = 166;  // the first control's line
 constexpr int kActionX = 60;
 constexpr int kColumnGap = 24;
 constexpr int kPanelMargin = 20;  // around the controls' lines
@@ -127,7 +133,7 @@ void WindowOverlay::Prepare(const char* words) {
     const PadButtonNames symbols = ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
     const std::string padSymbols = std::string(symbols.south) + symbols.west;
     const std::pair<int, const char*> sized[] = {
-        {kHeadingSize, texts.paused},
+        {kPauseHeadingSize, texts.paused},
         {kHeadingSize, texts.bestRuns},
         {kColumnHeadingSize, texts.keyboard},
         {kColumnHeadingSize, texts.pad},
@@ -136,6 +142,7 @@ void WindowOverlay::Prepare(const char* words) {
         {kLineSize, texts.volumeLevel},
         {kLineSize, texts.muted},
         {kLineSize, texts.prompt},
+        {kLineSize, texts.promptStart},
         {kLineSize, texts.fastForwarding},
         {kLineSize, texts.replayTakeOver},
         {kLineSize, texts.noRunsYet},
@@ -197,9 +204,9 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
                                               const MasterVolume& volume) {
     FollowTexts();
     shown_.pixels = dimmed_.pixels;
-    Centred(0, shown_.width, 16, kHeadingSize, OverlayTextsInUse().paused, kWhite);
+    Centred(0, shown_.width, kPauseHeadingY, kPauseHeadingSize, OverlayTextsInUse().paused, kWhite);
     if (!names.best.empty()) {
-        Centred(0, shown_.width, 76, kLineSize, names.best.c_str(), kYellow);
+        Centred(0, shown_.width, kBestY, kLineSize, names.best.c_str(), kYellow);
     }
     DrawControls(names);
     DrawIndicator(volume);
@@ -302,6 +309,15 @@ const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const c
     const Rect panel{40, shown_.height - 120, shown_.width - 80, 48};
     Shade(shown_, panel);
     Centred(panel.x, panel.w, panel.y + 10, kNoticeSize, notice, kYellow);
+    return shown_;
+}
+
+const PixelBuffer& WindowOverlay::WithBoardAnswer(const PixelBuffer& picture, const char* answer) {
+    FollowTexts();
+    shown_.pixels = picture.pixels;
+    Shade(shown_, kBoardAnswerArea);
+    Centred(kBoardAnswerArea.x, kBoardAnswerArea.w, kBoardAnswerArea.y + 8, kLineSize, answer,
+            kWhite);
     return shown_;
 }
 

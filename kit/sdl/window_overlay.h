@@ -44,6 +44,8 @@ class WindowOverlay {
     // Where the end of a replay's notice is drawn; the rest of the picture
     // is the game's.
     static constexpr Rect kEndNoticeArea{40, 330, 560, 84};
+    // Where the score board's answer is drawn, above the notice's panel.
+    static constexpr Rect kBoardAnswerArea{40, 312, 560, 38};
 
     // Its pictures are as large as `width` x `height`.
     void Open(int width, int height);
@@ -71,6 +73,9 @@ class WindowOverlay {
     const PixelBuffer& EndOfReplay(const PixelBuffer& last, const char* takeOverKey);
     // `picture` with `notice` in a panel above its bottom edge.
     const PixelBuffer& WithNotice(const PixelBuffer& picture, const char* notice);
+    // `picture` with the score board's answer in a smaller panel above the
+    // notice's (inside kBoardAnswerArea).
+    const PixelBuffer& WithBoardAnswer(const PixelBuffer& picture, const char* answer);
     // `picture` with `prompt` in a small panel at the bottom, as much of it
     // as `opacity` (0..255) says.
     const PixelBuffer& WithPrompt(const PixelBuffer& picture, const char* prompt, int opacity);

@@ -17,8 +17,10 @@ EM_ASYNC_JS(void, doromoka_sleep, (int milliseconds), {
 EM_JS(int, doromoka_read_keys, (char* keys), {
     return Module.doromoka.readKeys(keys);
 });
-EM_JS(void, doromoka_show_prompt, (int opacity, const char* format, const char* tap, int pad), {
-    Module.doromoka.showPrompt(opacity, UTF8ToString(format), UTF8ToString(tap), pad !== 0);
+EM_JS(void, doromoka_show_prompt, (int opacity, const char* format, const char* startFormat,
+                                   const char* tap, int pad), {
+    Module.doromoka.showPrompt(opacity, UTF8ToString(format), UTF8ToString(startFormat),
+                               UTF8ToString(tap), pad !== 0);
 });
 EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
     Module.doromoka.audio.load(handle, UTF8ToString(path), voices);
@@ -61,6 +63,9 @@ EM_JS(double, doromoka_now, (), {
 EM_JS(void, doromoka_failed, (const char* message), {
     Module.doromoka.failed(UTF8ToString(message));
 });
+EM_JS(int, doromoka_hud_outline, (), {
+    return Module.doromoka.hudOutline ? 1 : 0;
+});
 // clang-format on
 
 namespace kit::page {
@@ -85,8 +90,9 @@ Pressed ReadKeys(char* keys) {
             return Pressed::kNothing;
     }
 }
-void ShowPrompt(int opacity, const char* format, const char* tap, bool pad) {
-    doromoka_show_prompt(opacity, format, tap, pad ? 1 : 0);
+void ShowPrompt(int opacity, const char* format, const char* startFormat, const char* tap,
+                bool pad) {
+    doromoka_show_prompt(opacity, format, startFormat, tap, pad ? 1 : 0);
 }
 void LoadSound(int handle, const char* path, int voices) {
     doromoka_load_sound(handle, path, voices);
@@ -126,6 +132,9 @@ double Now() {
 }
 void Failed(const char* message) {
     doromoka_failed(message);
+}
+bool HudOutline() {
+    return doromoka_hud_outline() != 0;
 }
 
 }  // namespace kit::page

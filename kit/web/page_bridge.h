@@ -23,7 +23,8 @@ Pressed ReadKeys(char* keys);
 // pixels, at `opacity` (0: gone, 255: whole): `format` with its %s the key
 // in Z's place as the keyboard prints it, a pad's button when `pad`, or
 // `tap` on a touch screen.
-void ShowPrompt(int opacity, const char* format, const char* tap, bool pad);
+void ShowPrompt(int opacity, const char* format, const char* startFormat, const char* tap,
+                bool pad);
 
 // Web Audio: a sound of `voices` voices from the file at `path` of the
 // page's file system. Decoding goes on in the background; a file the
@@ -57,5 +58,9 @@ double Now();
 // The program cannot start (a bad seed, pass or key script): the page shows
 // `message` in place of the game.
 void Failed(const char* message);
+// Whether the round's clock, money and banners and the endings' take are
+// drawn with their dark outline: the player's setting (O), on at first; a
+// scripted run draws as the runner does, with it only when asked.
+bool HudOutline();
 
 }  // namespace kit::page

@@ -237,7 +237,7 @@ void WebBackend::ShowPrompt() {
     promptOpacity_ = opacity;
     promptPad_ = pad;
     const OverlayTexts& texts = OverlayTextsInUse();
-    page::ShowPrompt(opacity, texts.prompt, texts.tap, pad);
+    page::ShowPrompt(opacity, texts.prompt, texts.promptStart, texts.tap, pad);
 }
 
 // The page fetches this file after the first picture.

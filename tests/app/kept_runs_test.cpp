@@ -126,16 +126,8 @@ TEST(KeptRunTable, RefusesWhatIsNotATableNamingTheLine) {
     }
 }
 
-TEST(KeptRunTable, YenWithThousandsSeparatorsAndTheRanksReplayNames) {
-    struct Case {
-        int yen;
-        const char* text;
-    };
-    for (const Case& c :
-         {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{213400, "213,400"},
-          Case{-1200, "-1,200"}, Case{2147483647, "2,147,483,647"}}) {
-        EXPECT_EQ(GroupThousands(c.yen), c.text);
-    }
+// (The yen's words: tests/texts/money_test.cpp.)
+TEST(KeptRunTable, TheRanksReplayNames) {
     EXPECT_EQ(KeptRunRank("best"), 1);
     EXPECT_EQ(KeptRunRank("1"), 1);
     EXPECT_EQ(KeptRunRank("10"), 10);

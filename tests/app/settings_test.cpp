@@ -139,6 +139,24 @@ TEST(ParseSettings, ReadsEveryFieldAndRefusesBadLines) {
     }
 }
 
+// The HUD's outline is on unless a file turns it off.
+TEST(ParseSettings, TheOutlineIsOnUnlessTheFileTurnsItOff) {
+    EXPECT_TRUE(kit::PlayerSettings{}.hudOutline);
+    const struct {
+        const char* text;
+        bool outline;
+    } files[] = {{"", true},
+                 {"volume=30\n", true},
+                 {"hud_outline=0\n", false},
+                 {"hud_outline = off\n", false}};
+    for (const auto& file : files) {
+        kit::PlayerSettings read;
+        std::string error;
+        ASSERT_TRUE(ParseSettings(file.text, read, error)) << file.text << error;
+        EXPECT_EQ(read.hudOutline, file.outline) << file.text;
+    }
+}
+
 TEST(ParseSettings, ReadsWhatFormatWrites) {
     kit::PlayerSettings written;
     written.volume = 30;
@@ -157,6 +175,7 @@ TEST(ParseSettings, ReadsWhatFormatWrites) {
 TEST(FormatSettings, KeepsTheLinesOfTheEarlierFileItDoesNotOwn) {
     kit::PlayerSettings written;
     written.volume = 40;
+    written.hudOutline = false;
     const std::string earlier =
         "# Doromoka's settings, written by the game when the player changes one.\n"
         "# my board\n"

@@ -102,10 +102,15 @@ yen=$(money_at_ending first.trace)
 # The board replays the round before it answers (slow under the sanitizers).
 await_board_line 300
 line=$(said_about_board)
-[[ "$line" =~ ^"doromoka: board: the run went to $board: accepted as run "([0-9]+)": "([0-9]+)" yen" ]] ||
+[[ "$line" =~ ^"doromoka: board: On the board at rank "[0-9]+" ("([0-9,]+)" yen): run "([0-9]+)" at $board, " ]] ||
     fail "the send said: $line"
-id=${BASH_REMATCH[1]}
-[ "${BASH_REMATCH[2]}" = "$yen" ] || fail "the board computed ${BASH_REMATCH[2]} yen, the window took $yen"
+id=${BASH_REMATCH[2]}
+[ "${BASH_REMATCH[1]//,/}" = "$yen" ] || fail "the board computed ${BASH_REMATCH[1]} yen, the window took $yen"
+# The window shows the same words over the result for a while, in white in
+# their panel above the notice (kit::WindowOverlay::kBoardAnswerArea).
+sleep 0.5
+answer_ink=$(count_near "$(shot board-answer)" white 20% 560x38+40+312)
+[ "$answer_ink" -gt 150 ] || fail "the window does not show the board's answer ($answer_ink white pixels)"
 [ "$(api "api/runs/$id" | json_field '["name"]')" = テスター ] || fail "the run is not under the name chosen"
 [ "$(api "api/runs/$id" | json_field '["yen"]')" = "$yen" ] || fail "the board lists another yen"
 # A setting changed now rewrites the file with the board's lines kept.

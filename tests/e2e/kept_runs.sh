@@ -22,7 +22,7 @@ play_in_work_folder
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 runs="$work/data/doromoka/runs"
 
-scores() { "$game" --scores --lang en 2>>"$work/said"; }
+scores() { "$game" --scores --paths --lang en 2>>"$work/said"; }
 # listed N FIELD: of the Nth line of --scores, the yen (without separators)
 # or the recording's path.
 listed() {
@@ -70,7 +70,7 @@ first_path=$(listed 1 path)
 ending_pass=$(($(grep -n -m 1 -E '"scene":"Result2?"' first.trace | cut -d: -f1) - 1))
 sim_said=$(sim_yen "$first_path" "$ending_pass" "$shots/runner_result.png")
 [ "$first_yen" = "$sim_said" ] || fail "--scores lists $first_yen yen, doromoka-sim computes $sim_said"
-scores | grep -q "^ 1\. .* yen  .*ending  20[0-9-]* [0-9:]*  $first_path\$" || fail "the line reads: $(scores)"
+scores | grep -q "^ 1\. .* yen  .*ending  *20[0-9-]* [0-9:]*  $first_path\$" || fail "the line reads: $(scores)"
 [ "$(notice_lit "$shots/runner_result.png")" -lt 10 ] || fail "the runner's picture has a notice"
 echo "a round of $first_yen yen is kept, as doromoka-sim replays it"
 

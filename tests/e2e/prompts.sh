@@ -2,9 +2,10 @@
 # Going on without knowing the keys, in the real window, in both languages:
 # at the title a prompt fades in at the bottom once no key has been pressed
 # for a few seconds, and goes at the next key; Enter starts the opening,
-# and Space the round. In the pause screen O turns the HUD's outline on and
-# the settings file keeps it at once; the round's clock then has a dark
-# edge it does not have without the setting.
+# and Space the round. With a fresh settings folder the round's clock has a
+# dark edge (the HUD's outline is on at first); in the pause screen O turns
+# it off and the settings file keeps it at once, and a game started again
+# with that file draws the clock without the edge.
 #
 #   prompts.sh GAME CLOSE_WINDOW SHOT_FOLDER   (run under scripts/with-xvfb.sh)
 set -uo pipefail
@@ -73,30 +74,42 @@ for lang in ja en; do
     press space
     sleep 1
     await "$lang-round" round_shows
-    plain_edge=$(clock_edge "$shots/$lang-round.png")
+    outlined_edge=$(clock_edge "$shots/$lang-round.png")
 
     press Escape
     sleep 0.5
     shot "$lang-pause" >/dev/null
     press o
     sleep 0.5
-    shot "$lang-pause-outline-on" >/dev/null
+    shot "$lang-pause-outline-off" >/dev/null
     # Saved at once; a busy machine may take seconds (ten at most).
     for _ in $(seq 20); do
-        grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null && break
+        grep -qx 'hud_outline=0' "$work/config/doromoka/settings.conf" 2>/dev/null && break
         sleep 0.5
     done
-    grep -qx 'hud_outline=1' "$work/config/doromoka/settings.conf" 2>/dev/null ||
-        fail "$lang: O did not save the outline in the settings file"
+    grep -qx 'hud_outline=0' "$work/config/doromoka/settings.conf" 2>/dev/null ||
+        fail "$lang: O did not save the outline's absence in the settings file"
     press Escape
     sleep 1
     for _ in $(seq 10); do
-        outlined_edge=$(clock_edge "$(shot "$lang-round-outlined")")
+        plain_edge=$(clock_edge "$(shot "$lang-round-plain")")
         [ "$outlined_edge" -gt $((plain_edge + 40)) ] && break
         sleep 1
     done
     [ "$outlined_edge" -gt $((plain_edge + 40)) ] ||
-        fail "$lang: no dark edge around the clock with the outline ($outlined_edge against $plain_edge)"
+        fail "$lang: no dark edge around the clock at first ($outlined_edge against $plain_edge without)"
+    close
+
+    # The saved hud_outline=0 is kept: the next game's clock has no edge.
+    start "$lang"
+    await "$lang-title-again" title_shows
+    press Return
+    await "$lang-opening-again" opening_shows
+    press space
+    await "$lang-round-kept-plain" round_shows
+    kept_edge=$(clock_edge "$shots/$lang-round-kept-plain.png")
+    [ "$outlined_edge" -gt $((kept_edge + 40)) ] ||
+        fail "$lang: hud_outline=0 in the file still outlines the clock ($kept_edge against $outlined_edge)"
     close
 done
-echo "ok: the prompt comes and goes, Enter and Space go on, O outlines the HUD and is kept"
+echo "ok: the prompt comes and goes, Enter and Space go on, the HUD is outlined at first and O turns it off for good"

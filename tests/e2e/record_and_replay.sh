@@ -70,7 +70,9 @@ replays session
 echo "a session of $(($(wc -l <session.trace) - 1)) passes replays exactly"
 
 # Watched in the window: the same trace, then the last picture holds with a
-# notice over it; outside the notice it is the runner's picture of that pass.
+# notice over it; outside the notice it is the runner's picture of that pass
+# (with the HUD's outline, which the window draws unless the player turns it
+# off).
 passes=$(($(wc -l <session.trace) - 1))
 start_game --replay session.keys --trace watched.trace --scale 1 --no-settings
 await_lines watched.trace "$passes" "the replay's last pass"
@@ -79,7 +81,7 @@ sleep 1
     fail "the replay did not stop at its last pass: $(lines_of watched.trace) lines traced"
 cmp -s session.trace watched.trace || fail "the watched replay traced other states than the game"
 shot replay_end >/dev/null
-"$sim" --keys session.keys --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
+"$sim" --keys session.keys --hud-outline --shot "$passes:$shots/runner_end.png" 2>>"$work/said" ||
     fail "doromoka-sim could not draw pass $passes"
 # kit::WindowOverlay::kEndNoticeArea, blacked out in both.
 notice=(-fill black -draw "rectangle 40,330 599,413")
@@ -158,7 +160,9 @@ done <<'CASES'
 --record /proc/no-such-folder/x.keys|cannot record
 --record .|cannot record
 --replay no-such.keys|cannot read key script
---replay existing.keys --record other.keys|do not go together
+--replay 11|the kept runs are ranked 1 to 10 (a file of that name: ./11)
+--replay 0|ranked 1 to 10
+--lang en --replay existing.keys --record other.keys|do not go together
 --trace /proc/version|cannot write
 CASES
 printf '1 Q\n' >bad.keys

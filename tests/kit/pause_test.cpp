@@ -330,13 +330,13 @@ TEST_F(OverlayTest, DimsTheLastPictureAndNamesTheControls) {
     const kit::PixelBuffer withZ = overlay.PauseScreen(names, volume);
     EXPECT_EQ(withZ.Row(0)[0], 0xFF5E5E5Eu);  // three eighths of white
     EXPECT_EQ(withZ.Row(479)[639], 0xFF5E5E5Eu);
-    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 10, 240, 60}, 0xFF5E5E5Eu), 500);  // the heading
+    EXPECT_GT(LitPixels(withZ, kit::Rect{200, 66, 240, 46}, 0xFF5E5E5Eu), 500);  // the heading
 
     // The punch key's line, the second, reads as the layout does; nothing
     // else changes.
     names.punchKey = "Y";
     const kit::PixelBuffer withY = overlay.PauseScreen(names, volume);
-    const kit::Rect punchLine{0, 150, 640, 30};
+    const kit::Rect punchLine{0, 186, 640, 24};
     int inLine = 0;
     int elsewhere = 0;
     for (int y = 0; y < 480; ++y) {

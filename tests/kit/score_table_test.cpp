@@ -127,6 +127,21 @@ TEST_F(ScoreOverlayTest, TheNoticeAndTheBestTakeAreDrawnOverThePicture) {
     EXPECT_EQ(Differing(grey, noticed, kit::Rect{0, 0, 640, 350}), 0)
         << "the game's texts are up there";
     EXPECT_EQ(grey.Row(380)[320], 0xFF808080u) << "the picture itself is left alone";
+    // The board's answer: in its own panel above the notice's, both at once.
+    const kit::PixelBuffer answered = overlay.WithBoardAnswer(grey, "On the board at rank 3");
+    const kit::Rect& area = kit::WindowOverlay::kBoardAnswerArea;
+    EXPECT_GT(Differing(grey, answered, area), 500);
+    int outside = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool in =
+                x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+            outside += !in && answered.Row(y)[x] != grey.Row(y)[x];
+        }
+    }
+    EXPECT_EQ(outside, 0) << "the board's answer reaches out of its panel";
+    const kit::PixelBuffer both = overlay.WithBoardAnswer(noticed, "On the board at rank 3");
+    EXPECT_EQ(Differing(noticed, both, kit::Rect{0, 360, 640, 120}), 0) << "it covers the notice";
 
     overlay.BeginPause(grey);
     kit::MasterVolume volume;
@@ -135,7 +150,7 @@ TEST_F(ScoreOverlayTest, TheNoticeAndTheBestTakeAreDrawnOverThePicture) {
     const kit::PixelBuffer plain = overlay.PauseScreen(names, volume);
     names.best = "Best: 213,400 yen (good ending)";
     const kit::PixelBuffer best = overlay.PauseScreen(names, volume);
-    EXPECT_GT(Differing(plain, best, kit::Rect{0, 72, 640, 28}), 200);  // under the heading
+    EXPECT_GT(Differing(plain, best, kit::Rect{0, 110, 640, 24}), 200);  // under the heading
 
     const std::vector<kit::ScoreRow> rows = {{"213,400 yen", "good ending", "2026-12-16 07:00:00"},
                                              {"1,200 yen", "bad ending", "2026-12-16 07:05:00"}};

@@ -62,7 +62,11 @@ class WindowedKit {
     kit::Window& Window() { return sdl_->GameWindow(); }
 
     // Resizes the window and waits until the renderer draws at that size.
+    // Any size, even below the window's least (640 x 480), which only asks
+    // the window manager: the picture must still be placed and scaled right
+    // in whatever window the player ends up with.
     bool Resize(int w, int h) {
+        SDL_SetWindowMinimumSize(Window().SdlWindow(), 1, 1);
         SDL_SetWindowSize(Window().SdlWindow(), w, h);
         for (int k = 0; k < 200; ++k) {
             kit::PumpMessages();
@@ -201,6 +205,10 @@ TEST(Window, ShowsTheBackBufferByNearestNeighbourAtAnySize) {
     ASSERT_TRUE(kit.Started()) << kit::LastError();
     int w = 0;
     int h = 0;
+    // The window asks never to be made smaller than the game's picture.
+    SDL_GetWindowMinimumSize(kit.Window().SdlWindow(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
     std::vector<std::uint32_t> shown = kit.Shown(&w, &h);
     ASSERT_EQ(w, 640);
     EXPECT_EQ(kit.Mismatches(shown, w, h), 0);

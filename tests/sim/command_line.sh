@@ -5,9 +5,11 @@
 # names every key, button, option and the settings file, and speaks the
 # player's language: --lang (en, EN, en-US, en_US.UTF-8 alike), else
 # LANGUAGE, LC_ALL, LC_MESSAGES and LANG, whether or not that locale is
-# installed; Japanese for C and for any language without a translation, in
-# silence for the environment's, with one line listing the languages the game
-# has for a --lang it lacks.
+# installed; Japanese for C, POSIX and no locale, English for a language
+# without a translation, in silence for the environment's, with one line
+# listing the languages the game has for a --lang it lacks (only when the game
+# speaks: not for --version or --scores). Refusals are said in the game's
+# language.
 set -uo pipefail
 game=$1
 failures=0
@@ -54,7 +56,7 @@ while IFS='|' read -r vars args language says; do
     esac
     [ "$status" -eq 0 ] || fail "'$vars $args' gave status $status"
     if [ "$says" = says ]; then
-        [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && grep -q "is not a language the game has (it has ja, en)" <<< "$said" ||
+        [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && grep -q "ja, en)" <<< "$said" ||
             fail "'$vars $args' did not say in one line that the language is missing: $said"
     else
         [ -z "$said" ] || fail "'$vars $args' said: $said"
@@ -68,19 +70,22 @@ LANG=POSIX||ja
 LANG=en_US.UTF-8||en
 LANG=en||en
 LANG=ja_JP.UTF-8||ja
-LANG=fr_FR.UTF-8||ja
+LANG=fr_FR.UTF-8||en
+LANG=de_DE.UTF-8||en
+LANG=zh_CN.UTF-8||en
+LANGUAGE=de:ja LANG=de_DE.UTF-8||ja
 LANG=de_DE.UTF-8 LC_MESSAGES=en_GB.UTF-8||en
 LANG=en_US.UTF-8 LC_MESSAGES=ja_JP.UTF-8||ja
 LC_MESSAGES=en_US.UTF-8 LC_ALL=C||ja
 LC_ALL=en_US.UTF-8 LANG=ja_JP.UTF-8||en
 LANGUAGE=en LANG=C.UTF-8||en
 LANGUAGE=fr:en LANG=ja_JP.UTF-8||en
-LANGUAGE=fr LANG=en_US.UTF-8||ja
+LANGUAGE=fr LANG=en_US.UTF-8||en
 LANGUAGE=ja:en LANG=en_US.UTF-8||ja
 LANGUAGE= LANG=en_US.UTF-8||en
 LANG=en_US.UTF-8|--lang ja|ja
 LANG=ja_JP.UTF-8|--lang en|en
-LANG=en_US.UTF-8|--lang xx|ja|says
+LANG=en_US.UTF-8|--lang xx|en|says
 LANG=en_US.UTF-8|--lang=|ja|says
 LANG=en_US.UTF-8|--lang ../en|ja|says
 LANG=ja_JP.UTF-8|--lang EN|en
@@ -89,16 +94,23 @@ LANG=ja_JP.UTF-8|--lang en_US.UTF-8|en
 LANG=ja_JP.UTF-8|--lang En-gb|en
 LANG=en_US.UTF-8|--lang JA|ja
 LANG=en_US.UTF-8|--lang ja-JP|ja
-LANG=en_US.UTF-8|--lang fr|ja|says
-LANG=en_US.UTF-8|--lang english|ja|says
+LANG=en_US.UTF-8|--lang fr|en|says
+LANG=en_US.UTF-8|--lang english|en|says
+LANG=ja_JP.UTF-8|--lang de|en|says
 CASES
 version=$("$game" --version) || fail "--version status $?"
+# --lang says nothing where the game does not speak.
+for args in "--lang fr --version" "--lang xx --scores --no-settings"; do
+    # shellcheck disable=SC2086
+    said=$(plain LANG=en_US.UTF-8 "$game" $args 2>&1 >/dev/null) || fail "'$args' status $?"
+    [ -z "$said" ] || fail "'$args' said: $said"
+done
 grep -Eq '^doromoka [0-9]+\.[0-9]+\.[0-9]+$' <<< "$version" || fail "--version said $version"
 
 # Each case: the arguments, and a word the one line of refusal must hold.
 while IFS='|' read -r args word; do
     # shellcheck disable=SC2086
-    err=$("$game" $args 2>&1 >/dev/null)
+    err=$(plain LANG=en_US.UTF-8 "$game" $args 2>&1 >/dev/null)
     status=$?
     if [ "$status" -ne 2 ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then
         fail "'$args' gave status $status, said: $err"
@@ -128,5 +140,19 @@ play|unexpected argument 'play'
 --scale|option '--scale' needs a value
 --fullscreen=1|--fullscreen
 --pixel-perfect extra|unexpected argument 'extra'
+CASES
+# In Japanese with no locale, and the --lang given before the fault counts.
+while IFS='|' read -r vars args word; do
+    # shellcheck disable=SC2086
+    err=$(plain $vars "$game" $args 2>&1 >/dev/null)
+    status=$?
+    [ "$status" -eq 2 ] && [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && grep -q -e "$word" <<< "$err" ||
+        fail "'$vars $args' gave status $status, said: $err"
+done <<'CASES'
+|--bogus|知らないオプション '--bogus' (--help で使い方を表示)
+LANG=C|--scale 0|--scale は 1 から 16 までの整数
+LANG=en_US.UTF-8|--lang ja --bogus|知らないオプション
+LANG=ja_JP.UTF-8|--lang en --bogus|unknown option '--bogus' (try --help)
+LANG=de_DE.UTF-8|--paths|--paths goes with --scores
 CASES
 exit $failures

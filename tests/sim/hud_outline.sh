@@ -3,7 +3,7 @@
 # dark outline, in a picture that differs from the default one only around
 # the HUD's texts, and the game runs exactly as without it (the same trace).
 # Without the option the picture is the very file the README shows
-# (docs/screens/en-round.png, drawn by scripts/english-screens.sh from the
+# (docs/screens/en-round.png, drawn by scripts/readme-screens.sh from the
 # same keys), byte for byte; and the title's picture never changes while it
 # waits, so no prompt of the window's ever reaches the runner's pictures.
 #
@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The keys of scripts/english-screens.sh, up to the pass of en-round.png.
+# The keys of scripts/readme-screens.sh, up to the pass of en-round.png.
 {
     echo "# seed: 7"
     echo "30"

@@ -165,11 +165,55 @@ TEST_F(SelectLanguageTest, ALanguageAskedForThatTheGameLacksIsSaidInOneLine) {
             continue;
         }
         EXPECT_EQ(chosen, "ja") << c.option;
+        // In Japanese, the test's catalogue having no words for it.
         EXPECT_TRUE(line.starts_with("doromoka: --lang ")) << line;
-        EXPECT_NE(line.find("(it has ja, en)"), std::string::npos) << line;
-        EXPECT_NE(line.find("playing in Japanese"), std::string::npos) << line;
+        EXPECT_NE(line.find("(あるのは ja, en)"), std::string::npos) << line;
+        EXPECT_NE(line.find("ja で表示します"), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << "the terminal is not steered";
+    }
+}
+
+// The desktop's rule, locale by locale: a language the game has no
+// translation for gets English; Japanese locales, C, POSIX and none keep
+// Japanese.
+TEST_F(SelectLanguageTest, OnTheDesktopALanguageWithoutATranslationGetsEnglish) {
+    Write("locale", "en", mofile::Make({{"そこまで!", "Time!"}}));
+    const std::vector<fs::path> folders = {Folder("locale")};
+    struct Case {
+        std::map<std::string, std::string> environment;
+        const char* language;
+    };
+    const Case cases[] = {
+        {{}, "ja"},
+        {{{"LANG", "C"}}, "ja"},
+        {{{"LANG", "POSIX"}}, "ja"},
+        {{{"LANG", "C.UTF-8"}}, "ja"},
+        {{{"LANG", "ja_JP.UTF-8"}}, "ja"},
+        {{{"LANG", "ja"}}, "ja"},
+        {{{"LANG", "en_US.UTF-8"}}, "en"},
+        {{{"LANG", "en_GB"}}, "en"},
+        {{{"LANG", "de_DE.UTF-8"}}, "en"},
+        {{{"LANG", "fr_FR.UTF-8"}}, "en"},
+        {{{"LANG", "zh_CN.UTF-8"}}, "en"},
+        {{{"LANG", "ko_KR.UTF-8"}}, "en"},
+        {{{"LC_ALL", "es_ES.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, "en"},
+        {{{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, "ja"},
+        {{{"LANGUAGE", "fr:ja"}, {"LANG", "fr_FR.UTF-8"}}, "ja"},
+        {{{"LANGUAGE", "de:fr"}, {"LANG", "ja_JP.UTF-8"}}, "en"},
+        {{{"LANGUAGE", "fr"}, {"LANG", "en_US.UTF-8"}}, "en"},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        std::string said;
+        EXPECT_EQ(
+            Select(WithEnglishForOthers(WantedLanguages(std::nullopt, lookup)), folders, said),
+            c.language)
+            << (c.environment.empty() ? "no locale" : c.environment.begin()->second);
+        EXPECT_EQ(said, "");
     }
 }
 

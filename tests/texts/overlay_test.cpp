@@ -98,7 +98,7 @@ TEST_P(OverlayInLanguage, ThePauseScreensHeadingIsCentred) {
     kit::ControlNames names;
     names.punchKey = "Z";
     const kit::PixelBuffer& screen = overlay_.PauseScreen(names, volume);
-    const auto [first, last] = InkColumns(screen, 0, 72);
+    const auto [first, last] = InkColumns(screen, 66, 110);
     ASSERT_LT(first, last) << "no heading";
     EXPECT_NEAR((first + last) / 2.0, 319.5, 2.0) << "ink from " << first << " to " << last;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +20,14 @@
 #include "game/money_taken.h"
 #include "game/s_game.h"
 #include "kit/kit.h"
+#include "kit/overlay_texts.h"
 #include "kit/sdl/sdl_backend.h"
+#include "kit/sdl/volume.h"
+#include "kit/sdl/window_overlay.h"
 #include "program/language.h"
+#include "program/overlay_catalogue.h"
 #include "scene/scene_changer.h"
+#include "story/ending_scene.h"
 #include "story/s_opening.h"
 #include "story/s_result.h"
 #include "story/s_result2.h"
@@ -38,8 +44,9 @@ class NoChanges : public ISceneChanger {
 
 class EnglishScreens : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(SelectLanguage({"en"}, {DOROMOKA_TEST_LOCALE_DIR}), "en");
+    void SetUp() override { SetUpIn("en"); }
+    void SetUpIn(const std::string& language) {
+        ASSERT_EQ(SelectLanguage({language}, {DOROMOKA_TEST_LOCALE_DIR}), language);
         const char* keep = std::getenv("DOROMOKA_SCREENS_DIR");
         if (keep != nullptr && *keep != '\0') {
             folder = keep;
@@ -59,6 +66,7 @@ class EnglishScreens : public ::testing::Test {
         LoadAssets();  // the game's pictures, from the source tree's File/
     }
     void TearDown() override {
+        kit::SetTextOutlines(false);
         kit::End();
         kit::UseBackend(nullptr);
         SelectLanguage({}, {});
@@ -183,5 +191,133 @@ TEST_F(EnglishScreens, TheBadEnding) {
     EXPECT_GT(Count(story, 160, 80, 640, 360, kWhite), 400);
     EXPECT_EQ(Count(story, 639, 0, 640, 480, 0), 0) << "a line reaches the right edge";
 }
+
+// The endings' take with the HUD's outline setting on: a dark rim around the
+// white ink, over the coins of the ending's picture, in both languages; the
+// rest of the picture as without it (the good ending's praise under the take,
+// outlined too, lies on black).
+struct TakeCase {
+    const char* language;
+    bool good;
+};
+
+class TakeOutline : public EnglishScreens, public ::testing::WithParamInterface<TakeCase> {
+  protected:
+    void SetUp() override { SetUpIn(GetParam().language); }
+};
+
+TEST_P(TakeOutline, TheTakeHasADarkRimAndNothingElseChanges) {
+    const TakeCase& c = GetParam();
+    moneyTaken = c.good ? 290300 : 1100;
+    std::unique_ptr<EndingScene> ending;
+    if (c.good) {
+        ending = std::make_unique<S_Result>(&changes);
+    } else {
+        ending = std::make_unique<S_Result2>(&changes);
+    }
+    ending->Initialize();
+    // Until the take stands at y = 340, over the foot of the ending's picture.
+    const int updates = c.good ? 1800 : 1637;
+    Updates(*ending, updates);
+    const std::string name = std::string(c.language) + (c.good ? "-good" : "-bad") + "-take";
+    kit::SetTextOutlines(false);
+    const auto plain = Shoot(*ending, name + "-plain");
+    kit::SetTextOutlines(true);
+    const auto outlined = Shoot(*ending, name + "-outlined");
+    kit::SetTextOutlines(false);
+    // The take's line, and the praise's under it.
+    const int lines[][4] = {{320, 335, 640, 368}, {440, 375, 640, 408}};
+    const auto dark = [](const std::vector<std::uint32_t>& screen, const int* area) {
+        int n = 0;
+        for (int y = area[1]; y < area[3]; ++y) {
+            for (int x = area[0]; x < area[2]; ++x) {
+                const std::uint32_t p = screen[y * kWidth + x];
+                n += (p >> 16 & 0xFF) < 0x20 && (p >> 8 & 0xFF) < 0x20 && (p & 0xFF) < 0x20;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(dark(outlined, lines[0]), dark(plain, lines[0]) + 150) << "no dark rim on the take";
+    int elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inLine = std::any_of(std::begin(lines), std::end(lines), [&](const int* a) {
+                return x >= a[0] - 4 && x < a[2] && y >= a[1] - 4 && y < a[3] + 4;
+            });
+            elsewhere += !inLine && plain[y * kWidth + x] != outlined[y * kWidth + x];
+        }
+    }
+    EXPECT_EQ(elsewhere, 0) << "the outline changes the picture away from the take";
+    // Without the outline, the picture is the game's own: the take in white only.
+    EXPECT_GT(Count(plain, 320, 335, 640, 368, kWhite), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TakeOutline,
+                         ::testing::Values(TakeCase{"ja", true}, TakeCase{"ja", false},
+                                           TakeCase{"en", true}, TakeCase{"en", false}),
+                         [](const auto& param) {
+                             return std::string(param.param.language) +
+                                    (param.param.good ? "Good" : "Bad");
+                         });
+
+// The pause screen's heading keeps clear of the round's HUD: its ink (drawn
+// over black) and the HUD's (the clock, the money, the rich-kid warning,
+// outlined as the window draws them at first) never meet, with a gap of two
+// pixels, in both languages.
+class PauseOverHud : public EnglishScreens, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override { SetUpIn(GetParam()); }
+};
+
+TEST_P(PauseOverHud, TheHeadingsInkKeepsClearOfTheHuds) {
+    kit::UseOverlayTexts(OverlayTextsFromCatalogue());
+    auto game = std::make_unique<S_Game>(&changes);
+    game->Initialize();
+    moneyTaken = 297600;
+    game->frame = 5000;
+    game->warnOn = true;
+    kit::SetTextOutlines(true);
+    kit::ClearTarget();
+    kit::SetFontSize(S_Game::kHudFontSize);
+    game->DrawHud();
+    std::vector<std::uint32_t> hud(kWidth * kHeight);
+    ASSERT_EQ(kit::ReadBackBuffer(hud.data()), 0);
+    game->Finalize();
+
+    kit::WindowOverlay overlay;
+    overlay.Open(kWidth, kHeight);
+    overlay.BeginPause(kit::PixelBuffer(kWidth, kHeight, kit::kOpaqueBlack));
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::MasterVolume volume;
+    const kit::PixelBuffer& pause = overlay.PauseScreen(names, volume);
+    // The heading: the ink above the best take's line and the controls.
+    int headingInk = 0;
+    int meeting = 0;
+    for (int y = 0; y < 112; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if ((pause.Row(y)[x] & 0xFFFFFF) == 0) {
+                continue;
+            }
+            ++headingInk;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int hx = x + dx, hy = y + dy;
+                    if (hx >= 0 && hx < kWidth && hy >= 0 && hy < kHeight &&
+                        (hud[hy * kWidth + hx] & 0xFFFFFF) != 0) {
+                        ++meeting;
+                        dx = dy = 3;
+                    }
+                }
+            }
+        }
+    }
+    overlay.Close();
+    kit::UseOverlayTexts(kit::OverlayTexts{});
+    EXPECT_GT(headingInk, 300) << "no heading";
+    EXPECT_EQ(meeting, 0) << "the heading's ink meets the HUD's at " << meeting << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PauseOverHud, ::testing::Values("ja", "en"));
 
 }  // namespace

@@ -1,4 +1,5 @@
-// What a player expects of a page: M mutes and − + set the volume, kept in
+// What a player expects of a page: M mutes and − + set the volume, O turns
+// the HUD's outline off (on at first), kept in
 // the browser's storage for the next visit; the fullscreen button reached
 // and pressed by keyboard; the page's language following the game's; a
 // label on the picture; and a line saying how to play with the device's
@@ -6,7 +7,7 @@
 //   node comforts_test.mjs PAGE_DIR DESKTOP_SIM
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {PORTRAIT, browserSuite, hold, open, openPhone, until} from './harness.mjs';
+import {PORTRAIT, browserSuite, goOnTo, hold, open, openPhone, until} from './harness.mjs';
 
 const suite = browserSuite();
 
@@ -59,6 +60,36 @@ test('− and + while muted set the level the sound comes back at, and say so', 
   await hold(page, 'KeyM');
   now = await level(page);
   assert.deepEqual([now.stored.volume, now.stored.muted, now.level], [100, false, 1]);
+  await page.close();
+});
+
+// Dark pixels around the round's clock, at the top right of the canvas.
+const clockEdge = (page) => page.evaluate(() => {
+  const data = document.getElementById('screen').getContext('2d').getImageData(548, 0, 90, 26).data;
+  let dark = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    dark += data[i] < 26 && data[i + 1] < 26 && data[i + 2] < 26;
+  }
+  return dark;
+});
+
+test('the HUD is outlined at first, O turns it off, and the next visit keeps it', async () => {
+  const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7');
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  assert.equal(await page.evaluate(() => doromoka.hudOutline), true);
+  await goOnTo(page, 'Opening');
+  await goOnTo(page, 'Game');
+  const outlined = await clockEdge(page);
+  await hold(page, 'KeyO');
+  await until(page, () => /Outlined|縁取り/.test(document.getElementById('howto').textContent), 5000);
+  const from = await page.evaluate(() => doromoka.presents);
+  await until(page, (n) => doromoka.presents > n + 3, 5000, from);
+  const plain = await clockEdge(page);
+  assert.ok(outlined > plain + 40, `no dark edge around the clock at first (${outlined} against ${plain})`);
+  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('doromoka.settings')).hudOutline), false);
+  await page.reload({waitUntil: 'load'});
+  await until(page, () => window.doromoka && doromoka.presents >= 2);
+  assert.equal(await page.evaluate(() => doromoka.hudOutline), false, 'the outline\'s absence was not kept');
   await page.close();
 });
 

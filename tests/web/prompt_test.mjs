@@ -54,8 +54,8 @@ test('Enter goes on from the title and Space from the opening; in the round neit
 
 test('at the title the prompt fades in after a wait, in the page\'s language, and goes at a key', async () => {
   const runs = [
-    {language: 'ja', text: 'Z：すすむ'},
-    {language: 'en-GB', text: 'Z: continue'},
+    {language: 'ja', text: 'Z：はじめる'},
+    {language: 'en-GB', text: 'Z: start'},
   ];
   for (const {language, text} of runs) {
     const {page} = await open(suite.chromium.browser, suite.server.url, '?seed=7', language);
@@ -104,7 +104,7 @@ test('on a touch screen the prompt says tap, and a tap takes it away', async () 
   const {page} = await openPhone(suite.chromium.browser, suite.server.url, '?seed=7', PORTRAIT);
   await until(page, () => window.doromoka && doromoka.scene === 'Start');
   await promptShown(page);
-  assert.equal((await prompt(page)).text, 'タップ：すすむ');
+  assert.equal((await prompt(page)).text, 'タップ：はじめる');
   // A touch on the punch button is Z: the opening, where the prompt is gone.
   const button = await page.$eval('#punch', (element) => {
     const r = element.getBoundingClientRect();
@@ -148,7 +148,7 @@ test('after a pad was used the prompt, the pause screen and the line below name 
       testPad.buttons[12] = {pressed: false, value: 0};
     });
     await promptShown(page);
-    assert.equal((await prompt(page)).text, `${pad.south}：すすむ`, pad.id);
+    assert.equal((await prompt(page)).text, `${pad.south}：はじめる`, pad.id);
     assert.equal(await page.evaluate(() => doromoka.scene), 'Start');
     assert.equal(await page.$eval('#howto', (line) => line.textContent),
                  `十字キー・スティック: 歩く　${pad.south}: パンチ・決定　${pad.start}: 一時停止`, pad.id);
@@ -159,7 +159,7 @@ test('after a pad was used the prompt, the pause screen and the line below name 
       await hold(page, 'ShiftLeft');
       await promptGone(page);
       await promptShown(page);
-      assert.equal((await prompt(page)).text, 'Z：すすむ');
+      assert.equal((await prompt(page)).text, 'Z：はじめる');
     }
     await page.close();
   }

@@ -33,7 +33,7 @@
       name.textContent = entry.name;
       const yen = document.createElement('span');
       yen.className = 'yen';
-      yen.textContent = `${entry.yen}円`;
+      yen.textContent = text('yen', entry.yen);
       item.value = entry.rank;
       item.append(name, yen);
       list.append(item);

@@ -1,5 +1,5 @@
 // What a player expects of a page: M mutes and − + set the volume as on the
-// desktop (kept in the browser's storage), F and the button toggle
+// desktop, O turns the HUD's outline off and on (kept in the browser's storage), F and the button toggle
 // fullscreen (the button reachable by keyboard), the page's language
 // follows the game's, and a line under the picture says how to play with
 // what the device has: keys, a pad or touch.
@@ -83,6 +83,19 @@
                  : `${japanese() ? '音量' : 'Volume'} ${values.volume}%`);
   }
 
+  // --- the HUD's outline (a scripted run keeps the runner's pictures) ---
+  const scripted = new URLSearchParams(location.search).has('keys');
+  function toggleOutline() {
+    if (scripted) {
+      return;
+    }
+    values.hudOutline = !values.hudOutline;
+    page.hudOutline = values.hudOutline;
+    settings.save();
+    notice(japanese() ? `時間と金に縁取り：${values.hudOutline ? 'あり' : 'なし'}`
+                      : `Outlined clock and money: ${values.hudOutline ? 'on' : 'off'}`);
+  }
+
   // --- fullscreen ---
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -120,6 +133,9 @@
         break;
       case 'KeyF':
         toggleFullscreen();
+        break;
+      case 'KeyO':
+        toggleOutline();
         break;
       default:
         break;

@@ -96,6 +96,9 @@
   const query = new URLSearchParams(location.search);
   const args = [];
   const scripted = query.has('keys');
+  // The HUD's outline: the player's setting (comforts.js turns it with O);
+  // a scripted run draws the runner's pictures, outlined only with ?outline=1.
+  page.hudOutline = scripted ? query.get('outline') === '1' : window.doromokaSettings.values.hudOutline;
   for (const name of ['keys', 'pass', 'seed', 'realtime', 'watch']) {
     if (query.has(name)) {
       args.push('--' + name, query.get(name));

@@ -107,7 +107,7 @@
       row.insertCell().textContent = String(i + 1);
       const yen = row.insertCell();
       yen.className = 'yen';
-      yen.textContent = text('yen', run.yen.toLocaleString('en-US'));
+      yen.textContent = text('yen', run.yen);
       row.insertCell().textContent = text(run.good ? 'good' : 'bad');
       row.insertCell().textContent = new Date(run.date).toLocaleString(english() ? 'en-GB' : 'ja-JP');
       const button = document.createElement('button');

@@ -14,13 +14,14 @@
   }
   const root = document.documentElement;
 
-  page.showPrompt = (opacity, format, tap, pad) => {
+  // At the title the key starts the game: `startFormat` says so.
+  page.showPrompt = (opacity, format, startFormat, tap, pad) => {
     if (opacity <= 0) {
       prompt.hidden = true;
       return;
     }
     const key = root.classList.contains('touch') ? tap : pad ? page.padNames.south : page.zKey;
-    prompt.textContent = format.replace('%s', key);
+    prompt.textContent = (page.scene === 'Start' ? startFormat : format).replace('%s', key);
     prompt.style.opacity = String(opacity / 255);
     prompt.hidden = false;
   };

@@ -1,5 +1,5 @@
 // The player's settings, kept in the browser's storage as the desktop keeps
-// its settings file: the volume, mute, and the language last asked for by
+// its settings file: the volume, mute, the HUD's outline, and the language last asked for by
 // the page's address (?lang=), which later visits keep. Runs first: the
 // other scripts find it as window.doromokaSettings.
 'use strict';
@@ -7,14 +7,16 @@
 (function () {
   const KEY = 'doromoka.settings';
   const LANGUAGE_TAG = /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})?$/;
-  const values = {volume: 100, muted: false, lang: null};
+  const values = {volume: 100, muted: false, hudOutline: true, lang: null};
   try {
     const stored = JSON.parse(localStorage.getItem(KEY) || '{}');
     if (Number.isInteger(stored.volume) && stored.volume >= 0 && stored.volume <= 100) {
       values.volume = stored.volume;
     }
-    if (typeof stored.muted === 'boolean') {
-      values.muted = stored.muted;
+    for (const flag of ['muted', 'hudOutline']) {
+      if (typeof stored[flag] === 'boolean') {
+        values[flag] = stored[flag];
+      }
     }
     if (typeof stored.lang === 'string' && LANGUAGE_TAG.test(stored.lang)) {
       values.lang = stored.lang;

@@ -7,6 +7,9 @@
 'use strict';
 
 (function () {
+  // English groups its thousands (290,300 yen); Japanese writes the plain
+  // number (290300円), as the game draws both.
+  const grouped = (n) => Number(n).toLocaleString('en-US');
   const CATALOGUE = {
     ja: {
       punch: 'パンチ', pause: '一時停止', menu: 'メニュー', close: '閉じる', fullscreen: '全画面',
@@ -45,16 +48,16 @@
       leaveRound: 'The round in play will be lost. Leave it?', leave: 'Leave', stay: 'Stay',
       watching: 'Watching', faster: '×4', back: 'Back', watchEnded: 'The run has ended', play: 'Play',
       backToList: 'Back to the list',
-      runsHeading: 'Best runs', yen: (n) => `${n} yen`, good: 'good', bad: 'bad', watch: 'Watch',
-      noRuns: 'No runs kept yet', newBest: 'New best!', rank: (r) => `Into the best runs at rank ${r}!`,
+      runsHeading: 'Best runs', yen: (n) => `${grouped(n)} yen`, good: 'good', bad: 'bad', watch: 'Watch',
+      noRuns: 'No runs kept yet', newBest: 'New best!', rank: (r) => `Number ${r} of your ten best runs!`,
       missingPictures: 'Some pictures could not be loaded (the game plays on)',
       missingMusic: 'Some music could not be loaded (the game plays on)',
       missingFont: 'Some letters could not be loaded (the game plays on)',
       missingScript: (name) => `A part of the page (${name}) could not be loaded (the game plays on)`,
       topTen: 'Top ten', today: (day) => `Today ${day}`, daily: (day) => `Daily round ${day}`,
       sendRound: 'Send this round', name: 'Name', send: 'Send', enterName: 'Enter a name',
-      sending: 'Sending…', sentAgain: (rank, yen) => `Already on the board: rank ${rank}, ${yen} yen`,
-      sent: (rank, yen) => `Rank ${rank}, ${yen} yen`, roundYen: (yen) => `${yen} yen`,
+      sending: 'Sending…', sentAgain: (rank, yen) => `Already on the board: rank ${rank}, ${grouped(yen)} yen`,
+      sent: (rank, yen) => `Rank ${rank}, ${grouped(yen)} yen`, roundYen: (yen) => `${grouped(yen)} yen`,
       notSent: (status, reason) => `Not sent (${status}): ${reason}`,
       retryIn: (seconds) => ` — try again in ${seconds} s`, unreachable: 'The board could not be reached',
       firstOnly: 'Only the first round after the page opens can be sent; reload the page to play one',

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Draws the English screenshots of the README with the runner:
-# docs/screens/en-opening.png (the opening's story), en-round.png (a
-# round six seconds before its end: the rich-kid warning, the money and the
-# clock, as docs/screens/round.png shows them in Japanese), en-ending.png
-# (the ending's picture and the money taken, as docs/screens/ending.png
-# shows it in Japanese) and en-bad-ending.png (the bad ending's story).
+# Draws the README's screenshots with the runner, from one key script played
+# in both languages: docs/screens/title.png (the title), opening.png and
+# en-opening.png (the opening's story up to its last line), round.png and
+# en-round.png (a round six seconds before its end: the rich-kid warning,
+# the money and the clock), ending.png and en-ending.png (the ending's
+# picture and the money taken) and en-bad-ending.png (the bad ending's
+# story). tests/sim/readme_screens.sh checks that the committed ones are
+# what the runner draws now.
 #
-#   scripts/english-screens.sh SIM   (e.g. build/release/doromoka-sim)
+#   scripts/readme-screens.sh SIM [FOLDER]   (e.g. build/release/doromoka-sim;
+#                                             FOLDER: docs/screens)
 set -euo pipefail
 sim=$(realpath "$1")
 cd "$(dirname "$0")/.."
+out=${2:-docs/screens}
+mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-out=docs/screens
 
 # The title, the opening's story up to its last line, then a round of
 # walking about and punching, and the bad ending.
@@ -41,13 +45,19 @@ banner=$(grep -m 1 -n '"waits":\[540\]' "$work/play.trace" | cut -d: -f1)
 round=$((${banner:-366} - 1 - 365))
 ending=$(pass_of Result2 first)
 [ -n "$opening" ] && [ -n "$banner" ] && [ -n "$ending" ] || {
-    echo "english-screens.sh: the key script did not reach the bad ending" >&2
+    echo "readme-screens.sh: the key script did not reach the bad ending" >&2
     exit 1
 }
+"$sim" --lang ja --keys "$work/play.keys" \
+    --shot "30:$out/title.png" \
+    --shot "$opening:$out/opening.png" \
+    --shot "$round:$out/round.png" \
+    --shot "$((ending + 1590)):$out/ending.png"
 "$sim" --lang en --keys "$work/play.keys" \
     --shot "$opening:$out/en-opening.png" \
     --shot "$round:$out/en-round.png" \
     --shot "$((ending + 730)):$out/en-bad-ending.png" \
     --shot "$((ending + 1590)):$out/en-ending.png"
-echo "english-screens.sh: wrote $out/en-opening.png (pass $opening), en-round.png ($round)," \
-    "en-bad-ending.png ($((ending + 730))) and en-ending.png ($((ending + 1590)))"
+echo "readme-screens.sh: wrote $out/title.png (pass 30), opening.png and en-opening.png ($opening)," \
+    "round.png and en-round.png ($round), en-bad-ending.png ($((ending + 730))), ending.png and" \
+    "en-ending.png ($((ending + 1590)))"
