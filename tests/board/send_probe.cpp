@@ -15,7 +15,7 @@
 
 #include "app/board_address.h"
 #include "app/board_sender.h"
-#include "app/language.h"
+#include "program/language.h"
 
 int main(int argc, char** argv) {
     if (argc != 5 && argc != 7) {

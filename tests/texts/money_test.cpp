@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/language.h"
 #include "app/run_keeper.h"
 #include "app/scores_command.h"
+#include "program/language.h"
 
 namespace {
 
