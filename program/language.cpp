@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kDomain = "doromoka";
 
 // The catalogue Tr reads, kept for the whole run.
-MessageCatalogue chosen;
+MessageCatalogue chosenCatalogue;
 
 bool IsCLocale(std::string_view name) {
     return name == "C" || name == "POSIX";
@@ -152,18 +152,18 @@ std::string SelectLanguage(const std::vector<std::string>& wanted,
                 continue;
             }
             std::string error;
-            if (!chosen.Load(path.string(), error)) {
+            if (!chosenCatalogue.Load(path.string(), error)) {
                 std::fprintf(stderr, "doromoka: cannot read the catalogue %s: %s\n",
                              path.string().c_str(), error.c_str());
                 continue;
             }
-            if (chosen.FormatsLeftOut() > 0) {
+            if (chosenCatalogue.FormatsLeftOut() > 0) {
                 std::fprintf(stderr,
                              "doromoka: %s: %d translations do not take their message's "
                              "values and are shown in Japanese\n",
-                             path.string().c_str(), chosen.FormatsLeftOut());
+                             path.string().c_str(), chosenCatalogue.FormatsLeftOut());
             }
-            UseCatalogue(&chosen);
+            UseCatalogue(&chosenCatalogue);
             return language;
         }
     }
