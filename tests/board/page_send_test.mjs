@@ -85,7 +85,7 @@ test('the daily round is sent with a name and shown on the board as text', async
 
   // Sent: on the top ten and today's board, as text, with the round's yen.
   const name = '&amp; "Jo"';
-  assert.equal(await sendAs(page, name), `Rank 1, ${round.yen} yen`);
+  assert.equal(await sendAs(page, name), `Rank 1, ${round.yen.toLocaleString('en-US')} yen`);
   await until(page, () => document.querySelectorAll('#board .name').length === 2, 20000);
   for (const table of [0, 1]) {
     assert.deepEqual(await names(page, table), [{text: name, markup: '&amp;amp; "Jo"'}]);
