@@ -8,7 +8,7 @@
 #include "kit/key_source.h"
 #include "kit/overlay_texts.h"
 #include "kit/player_settings.h"
-#include "kit/sdl/score_board.h"
+#include "kit/sdl_comforts/score_board.h"
 
 namespace kit {
 
@@ -37,7 +37,7 @@ struct SdlOptions {
     // into the visible part, reusing unchanged scenery. Off: draw everything
     // plainly. Both give the same pixels.
     bool fastSurfaces = true;
-    // The player's comforts (kit/sdl/player_comforts.h): gamepads, pause,
+    // The player's comforts (kit/sdl_comforts/player_comforts.h): gamepads, pause,
     // quit and volume. For the game's window; never for the headless runner.
     bool playerControls = false;
     // The settings to start with, and who is told when the player changes one.
@@ -56,7 +56,7 @@ struct SdlOptions {
     // Scales the picture by whole multiples only (F10 toggles it).
     bool pixelPerfect = false;
     // Watching a replay (with `keys` the script and `playerControls`): the
-    // keyboard steers the viewing (kit/sdl/replay_viewer.h), not the game.
+    // keyboard steers the viewing (kit/sdl_comforts/replay_viewer.h), not the game.
     // When the script is used up and the player takes over, the keys come
     // from the keyboard and `replayListener` is told.
     bool replay = false;

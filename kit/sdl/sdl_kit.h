@@ -12,13 +12,13 @@
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/key_taps.h"
-#include "kit/sdl/player_comforts.h"
-#include "kit/sdl/replay_viewer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window.h"
 #include "kit/sdl/window_keys.h"
+#include "kit/sdl_comforts/player_comforts.h"
+#include "kit/sdl_comforts/replay_viewer.h"
 
 namespace kit {
 

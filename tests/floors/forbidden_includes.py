@@ -14,15 +14,17 @@ import os
 import re
 import sys
 
-# Bottom to top. kit is the kit's core; kit/sdl and kit/web its backends.
-BACKENDS = ["kit/sdl", "kit/web", "kit/win32"]
+# Bottom to top. kit is the kit's core; kit/sdl and kit/web its backends;
+# kit/sdl_comforts the desktop's player interface, a room above kit/sdl.
+BACKENDS = ["kit/sdl", "kit/sdl_comforts", "kit/web", "kit/win32"]
 PROGRAMS = ["app", "app/sim", "board"]
 ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
 
 FORBIDDEN = {
     "kit": BACKENDS + ABOVE_KIT,
     "kit/sdl": ["kit/web", "kit/win32"] + ABOVE_KIT,
-    "kit/web": ["kit/sdl", "kit/win32"] + ABOVE_KIT,
+    "kit/sdl_comforts": ["kit/web", "kit/win32"] + ABOVE_KIT,
+    "kit/web": ["kit/sdl", "kit/sdl_comforts", "kit/win32"] + ABOVE_KIT,
     "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
     "scene": BACKENDS + ["replay", "program"] + PROGRAMS,
     "game": BACKENDS + ["replay", "program"] + PROGRAMS,

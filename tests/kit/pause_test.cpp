@@ -10,9 +10,9 @@
 
 #include "kit/overlay_texts.h"
 #include "kit/sdl/master_bus.h"
-#include "kit/sdl/resume_keys.h"
-#include "kit/sdl/volume.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/resume_keys.h"
+#include "kit/sdl_comforts/volume.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 

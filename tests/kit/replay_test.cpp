@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/overlay_texts.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 

@@ -4,8 +4,8 @@
 // back; S does nothing elsewhere or in a replay. The result screen's notice
 // and the pause screen's best take are shown over the picture, never drawn
 // into the back buffer.
-#include "kit/sdl/score_board.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/score_board.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {
