@@ -15,8 +15,8 @@
 
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
-#include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/window.h"
+#include "kit/sdl_comforts/comfort_listeners.h"
 #include "kit/sdl_comforts/gamepads.h"
 #include "kit/sdl_comforts/player_commands.h"
 #include "kit/sdl_comforts/resume_keys.h"

@@ -22,7 +22,9 @@ ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
 
 FORBIDDEN = {
     "kit": BACKENDS + ABOVE_KIT,
-    "kit/sdl": ["kit/web", "kit/win32"] + ABOVE_KIT,
+    # The backend only opens the window, draws, plays sound and reads
+    # devices: the player's interface beside it is the program's to wire.
+    "kit/sdl": ["kit/sdl_comforts", "kit/web", "kit/win32"] + ABOVE_KIT,
     "kit/sdl_comforts": ["kit/web", "kit/win32"] + ABOVE_KIT,
     "kit/web": ["kit/sdl", "kit/sdl_comforts", "kit/win32"] + ABOVE_KIT,
     "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
