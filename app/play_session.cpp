@@ -25,6 +25,7 @@
 #include "kit/output_file.h"
 #include "kit/sdl/display_loss.h"
 #include "kit/sdl/sdl_backend.h"
+#include "kit/sdl_comforts/desktop_comforts.h"
 #include "program/data_folder.h"
 #include "program/overlay_catalogue.h"
 #include "program/program.h"
@@ -308,15 +309,15 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
         return Refuse(error);
     }
     kit::SdlOptions kitOptions;
-    kitOptions.playerControls = true;
+    kit::ComfortOptions comfortOptions;
     const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
-    kitOptions.overlayTexts = &overlayTexts;
-    kitOptions.settings = inUse;
-    kitOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
+    comfortOptions.overlayTexts = &overlayTexts;
+    comfortOptions.settings = inUse;
+    comfortOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
     kitOptions.scale = options.scale;
     kitOptions.fullscreen = inUse.fullscreen;
     kitOptions.pixelPerfect = inUse.pixelPerfect;
-    kitOptions.scoreBoard = &runs.Board();
+    comfortOptions.scoreBoard = &runs.Board();
     // The trace watches from the start: start-up's sound calls go into its
     // first line.
     std::unique_ptr<Trace> trace;
@@ -328,9 +329,12 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
                        sender ? &*sender : nullptr);
     if (!replayPath.empty()) {
         kitOptions.keys = &script;
-        kitOptions.replay = true;
-        kitOptions.replayListener = &hooks;
+        comfortOptions.replay = true;
+        comfortOptions.replayListener = &hooks;
     }
+    // The player's interface around the game, beside the window.
+    kit::DesktopComforts comforts(comfortOptions);
+    kitOptions.companion = &comforts;
     const std::unique_ptr<kit::Backend> backend = kit::MakeSdlBackend(kitOptions);
     kit::UseBackend(backend.get());
     const int status = RunProgram(&hooks);

@@ -8,7 +8,7 @@
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
 #include "app/kept_runs_writer.h"
-#include "kit/sdl/score_board.h"
+#include "kit/sdl_comforts/score_board.h"
 #include "replay/round_end.h"
 #include "replay/session_recording.h"
 

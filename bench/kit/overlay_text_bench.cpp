@@ -21,7 +21,7 @@
 
 #include "bench/thread_cpu_time.h"
 #include "kit/overlay_texts.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "kit/excerpt.h"
 #include "kit/kit.h"
-#include "kit/overlay_texts.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/picture_io.h"
 #include "kit/sdl/sdl_kit.h"
@@ -109,21 +108,9 @@ int SdlBackend::Init() {
                      soundError.c_str());
     }
 
-    if (options_.playerControls) {
-        if (options_.overlayTexts != nullptr) {
-            UseOverlayTexts(*options_.overlayTexts);
-        }
-        comforts_ = std::make_unique<PlayerComforts>(options_.settings, options_.settingsListener,
-                                                     options_.pauseWatcher);
-        comforts_->Start(kWidth, kHeight, soundOpen);
-        comforts_->SetScoreBoard(options_.scoreBoard);
-        if (options_.replay) {
-            viewer_ =
-                std::make_unique<ReplayViewer>(kWidth, kHeight, soundOpen, options_.pauseWatcher);
-            comforts_->SetReplay(true);
-            viewer_->PrepareTexts();
-        }
-        comforts_->PrepareTexts();
+    companion_ = options_.companion;
+    if (companion_ != nullptr) {
+        companion_->Start(kWidth, kHeight, soundOpen);
     }
 
     pacer_.FollowVsync(window_.Vsync());
@@ -137,8 +124,10 @@ void SdlBackend::End() {
     if (!initialised_) {
         return;
     }
-    viewer_.reset();
-    comforts_.reset();
+    if (companion_ != nullptr) {
+        companion_->Stop();
+        companion_ = nullptr;
+    }
     sounds_.Close();
     text_.Close();
     TTF_Quit();
@@ -152,37 +141,33 @@ void SdlBackend::End() {
 }
 
 void SdlBackend::PollEvents() {
-    // Offscreen the player's comforts (in tests) still have events to read.
-    if (!videoStarted_ && !comforts_ && !viewer_) {
+    // Offscreen a companion (in tests) still has events to read.
+    if (!videoStarted_ && companion_ == nullptr) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         DispatchEvent(event);
     }
-    if ((comforts_ && comforts_->QuitWanted()) || (viewer_ && viewer_->QuitWanted())) {
+    if (companion_ != nullptr && companion_->QuitWanted()) {
         closed_ = true;
     }
 }
 
 // Each event goes to the first part of the kit that takes it; what none
-// takes is only there to keep SDL's keyboard state current. The player's
-// comforts see every event (a key they do not use is still theirs to track
-// across a pause).
+// takes is only there to keep SDL's keyboard state current. A companion
+// sees every event.
 void SdlBackend::DispatchEvent(const SDL_Event& event) {
-    if (viewer_) {
-        viewer_->OnEvent(event);
-    }
-    if (comforts_) {
-        comforts_->OnEvent(event);
+    if (companion_ != nullptr) {
+        companion_->OnEvent(event);
     }
     if (Window::AsksToClose(event)) {
         closed_ = true;
         return;
     }
     if (windowKeys_.Handle(event, window_)) {
-        if (comforts_) {  // remembered as the player's settings
-            comforts_->DisplayChanged(window_.Fullscreen(), window_.PixelPerfect());
+        if (companion_ != nullptr) {
+            companion_->DisplayChanged(window_.Fullscreen(), window_.PixelPerfect());
         }
         return;
     }
@@ -195,11 +180,7 @@ int SdlBackend::PresentFrame() {
     if (!initialised_) {
         return 1;
     }
-    bool shown = true;
-    if (viewer_) {  // fast-forwarding shows one picture in four
-        shown = viewer_->PassShown();
-        viewer_->NextPass();
-    }
+    const bool shown = companion_ == nullptr || companion_->NextPass();
     if (options_.offscreen || !shown) {
         return 0;
     }
@@ -219,64 +200,29 @@ int SdlBackend::PresentFrame() {
 
 int SdlBackend::PumpMessages() {
     PollEvents();
-    if (comforts_ && !closed_) {
-        const bool paused = comforts_->HoldWhilePaused(
-            canvas_.Back(), [this](const PixelBuffer& picture) { window_.Present(picture); },
+    if (companion_ != nullptr && !closed_) {
+        const bool scriptUsedUp = options_.keys != nullptr && options_.keys->Finished();
+        const WindowCompanion::Held held = companion_->Hold(
+            canvas_.Back(), scriptUsedUp,
+            [this](const PixelBuffer& picture) { window_.Present(picture); },
             [this] {
                 PollEvents();
                 return !closed_;
             });
-        const bool tableShown =
-            !closed_ &&
-            comforts_->HoldWhileTable(
-                canvas_.Back(), [this](const PixelBuffer& picture) { window_.Present(picture); },
-                [this] {
-                    PollEvents();
-                    return !closed_;
-                });
-        if (paused || tableShown) {
-            pacer_.Reset();     // the next frame counts from now, not from before the pause
+        if (held != WindowCompanion::Held::kNo) {
+            pacer_.Reset();     // the next frame counts from now, not from before the hold
             keyTaps_.Forget();  // keys around a pause follow the pause's own rule
         }
-    }
-    if (viewer_ && !closed_ && options_.keys != nullptr && options_.keys->Finished()) {
-        HoldAtEndOfReplay();
+        if (held == WindowCompanion::Held::kTookOver) {
+            options_.keys = nullptr;  // from now on the keyboard and the pads play the game
+        }
     }
     return closed_ ? 1 : 0;
 }
 
 const PixelBuffer& SdlBackend::Shown() {
     const PixelBuffer& back = canvas_.Back();
-    const PixelBuffer& picture = viewer_ ? viewer_->Shown(back) : back;
-    return comforts_ ? comforts_->Shown(picture) : picture;
-}
-
-void SdlBackend::HoldAtEndOfReplay() {
-    const bool tookOver = viewer_->HoldAtEnd(
-        canvas_.Back(),
-        [this](const PixelBuffer& picture) {
-            window_.Present(comforts_ ? comforts_->Shown(picture) : picture);
-        },
-        [this] {
-            PollEvents();
-            return !closed_;
-        });
-    pacer_.Reset();
-    keyTaps_.Forget();
-    if (!tookOver) {
-        return;
-    }
-    // From now on the keyboard and the pads play the game.
-    viewer_.reset();
-    options_.keys = nullptr;
-    options_.replay = false;
-    if (comforts_) {
-        comforts_->SetReplay(false);
-        comforts_->TakeOver();
-    }
-    if (options_.replayListener != nullptr) {
-        options_.replayListener->PlayerTookOver();
-    }
+    return companion_ != nullptr ? companion_->Shown(back) : back;
 }
 
 int SdlBackend::Wait(int milliseconds) {
@@ -311,17 +257,15 @@ int SdlBackend::ReadKeyboard(char* keys) {
         keyTaps_.AddTo(keys);
         windowKeys_.Withhold(keys);
     }
-    // A replay's script is played as it stands: no pad joins in, and a
-    // pause changes none of its keys.
-    if (comforts_ && !options_.replay) {
-        comforts_->MergeKeys(keys);
+    if (companion_ != nullptr) {
+        companion_->MergeKeys(keys);
     }
     return 0;
 }
 
 void SdlBackend::SetZRole(ZRole role) {
-    if (comforts_) {
-        comforts_->SetZRole(role);
+    if (companion_ != nullptr) {
+        companion_->SetZRole(role);
     }
 }
 
@@ -415,7 +359,7 @@ int SdlBackend::PlaySound(int handle, int type, int) {
     }
     // A replay fast-forwarding plays no sound of a pass whose picture is
     // not shown; music (looping) always starts.
-    if (viewer_ && !viewer_->PassShown() && type != kPlayLoop) {
+    if (companion_ != nullptr && !companion_->PassShown() && type != kPlayLoop) {
         return 0;
     }
     // Every play starts from the beginning; type 3 loops, anything else plays once.

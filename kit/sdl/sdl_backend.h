@@ -6,47 +6,25 @@
 
 #include "kit/backend.h"
 #include "kit/key_source.h"
-#include "kit/overlay_texts.h"
-#include "kit/player_settings.h"
-#include "kit/sdl/score_board.h"
+#include "kit/sdl/window_companion.h"
 
 namespace kit {
-
-// Told once per look at the events while the player has paused the game
-// (tick 0, 1, ...), for tests that act during a pause.
-class PauseWatcher {
-  public:
-    virtual ~PauseWatcher() = default;
-    virtual void WhilePaused(int tick) = 0;
-};
-
-// Told when the player takes the game over at the end of a replay.
-class ReplayListener {
-  public:
-    virtual ~ReplayListener() = default;
-    virtual void PlayerTookOver() = 0;
-};
 
 struct SdlOptions {
     // No window, no sound device, no real time: PresentFrame and Wait return
     // at once. Sounds still load (and are checked) but play nowhere.
     bool offscreen = false;
-    // Where the keys come from; nullptr reads the physical keyboard.
+    // Where the keys come from; nullptr reads the physical keyboard. When a
+    // companion's hold ends with the player taking over, the keyboard.
     KeySource* keys = nullptr;
     // Draw a surface that is only ever copied to the back buffer straight
     // into the visible part, reusing unchanged scenery. Off: draw everything
     // plainly. Both give the same pixels.
     bool fastSurfaces = true;
-    // The player's comforts (kit/sdl/player_comforts.h): gamepads, pause,
-    // quit and volume. For the game's window; never for the headless runner.
-    bool playerControls = false;
-    // The settings to start with, and who is told when the player changes one.
-    PlayerSettings settings = {};
-    SettingsListener* settingsListener = nullptr;
-    PauseWatcher* pauseWatcher = nullptr;
-    // The texts shown over the game's picture, in the player's language
-    // (kept by the caller); nullptr leaves them as they are.
-    const OverlayTexts* overlayTexts = nullptr;
+    // What the game's window shows and does beside the game: the player's
+    // interface (kit/sdl_comforts/desktop_comforts.h), not owned. nullptr:
+    // the game alone, as the headless runner wants it.
+    WindowCompanion* companion = nullptr;
 
     // The window, when there is one. `scale`: the window is that many times
     // 640 x 480; 0 picks the largest whole multiple that fits the display.
@@ -55,15 +33,6 @@ struct SdlOptions {
     bool fullscreen = false;
     // Scales the picture by whole multiples only (F10 toggles it).
     bool pixelPerfect = false;
-    // Watching a replay (with `keys` the script and `playerControls`): the
-    // keyboard steers the viewing (kit/sdl/replay_viewer.h), not the game.
-    // When the script is used up and the player takes over, the keys come
-    // from the keyboard and `replayListener` is told.
-    bool replay = false;
-    ReplayListener* replayListener = nullptr;
-    // The kept runs the window shows, with `playerControls` (not owned;
-    // nullptr: none).
-    ScoreBoard* scoreBoard = nullptr;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);

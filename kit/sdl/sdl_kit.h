@@ -12,8 +12,6 @@
 #include "kit/sdl/asset_file.h"
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/key_taps.h"
-#include "kit/sdl/player_comforts.h"
-#include "kit/sdl/replay_viewer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
 #include "kit/sdl/text_renderer.h"
@@ -35,11 +33,6 @@ class SdlBackend : public Backend {
     SoundBank& Sounds() { return sounds_; }
     TextRenderer& Text() { return text_; }
     Window& GameWindow() { return window_; }
-    // Gamepads, pause and volume; nullptr unless SdlOptions::playerControls.
-    PlayerComforts* Comforts() { return comforts_.get(); }
-    // The replay's viewing controls; nullptr unless SdlOptions::replay, and
-    // once the player has taken over.
-    ReplayViewer* Viewer() { return viewer_.get(); }
     WindowKeys& GameWindowKeys() { return windowKeys_; }
     PixelBuffer& BackBuffer() { return canvas_.Back(); }
     // The surface behind a handle, nullptr for anything else.
@@ -85,9 +78,6 @@ class SdlBackend : public Backend {
     void PollEvents();
     // The picture the window shows for the back buffer.
     const PixelBuffer& Shown();
-    // At the end of a replay's script: holds the last picture until the
-    // player takes over or quits.
-    void HoldAtEndOfReplay();
     void DispatchEvent(const SDL_Event& event);
     // The picture at `path`, or nullptr after one line on standard error.
     std::unique_ptr<Picture> LoadPicture(const char* path);
@@ -110,8 +100,7 @@ class SdlBackend : public Backend {
     FramePacer pacer_;
     SoundBank sounds_;
     TextRenderer text_;
-    std::unique_ptr<PlayerComforts> comforts_;
-    std::unique_ptr<ReplayViewer> viewer_;
+    WindowCompanion* companion_ = nullptr;  // the options' one while the window is open
 };
 
 }  // namespace kit

@@ -15,17 +15,21 @@ import re
 import sys
 
 # Bottom to top. kit is the kit's core; kit/stb the pictures and text of the
-# backends that draw without SDL; kit/sdl, kit/web and kit/win32 the backends.
-BACKENDS = ["kit/sdl", "kit/web", "kit/win32"]
+# backends that draw without SDL; kit/sdl, kit/web and kit/win32 the backends;
+# kit/sdl_comforts the desktop's player interface, a room above kit/sdl.
+BACKENDS = ["kit/sdl", "kit/sdl_comforts", "kit/web", "kit/win32"]
 PROGRAMS = ["app", "app/sim", "board"]
 ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
 
 FORBIDDEN = {
     "kit": ["kit/stb"] + BACKENDS + ABOVE_KIT,
     "kit/stb": BACKENDS + ABOVE_KIT,
-    "kit/sdl": ["kit/web", "kit/win32"] + ABOVE_KIT,
-    "kit/web": ["kit/sdl", "kit/win32"] + ABOVE_KIT,
-    "kit/win32": ["kit/sdl", "kit/web"] + ABOVE_KIT,
+    # The backend only opens the window, draws, plays sound and reads
+    # devices: the player's interface beside it is the program's to wire.
+    "kit/sdl": ["kit/sdl_comforts", "kit/web", "kit/win32"] + ABOVE_KIT,
+    "kit/sdl_comforts": ["kit/web", "kit/win32"] + ABOVE_KIT,
+    "kit/web": ["kit/sdl", "kit/sdl_comforts", "kit/win32"] + ABOVE_KIT,
+    "kit/win32": ["kit/sdl", "kit/sdl_comforts", "kit/web"] + ABOVE_KIT,
     "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
     "scene": BACKENDS + ["replay", "program"] + PROGRAMS,
     "game": BACKENDS + ["replay", "program"] + PROGRAMS,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "kit/sdl_comforts/desktop_comforts.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kittest {
@@ -56,9 +57,14 @@ class FrameLoopTest : public KitTest {
   protected:
     void SetUp() override {}  // each test starts the kit with its own options
 
-    // Starts an SDL kit with `options` (offscreen) as the current backend.
-    void StartKit(kit::SdlOptions options) {
+    // Starts an SDL kit with `options` (offscreen) as the current backend,
+    // with the desktop's player interface when `comfort` is given.
+    void StartKit(kit::SdlOptions options, const kit::ComfortOptions* comfort = nullptr) {
         options.offscreen = true;
+        if (comfort != nullptr) {
+            comforts_ = std::make_unique<kit::DesktopComforts>(*comfort);
+            options.companion = comforts_.get();
+        }
         backend_ = kit::MakeSdlBackend(options);
         sdl_ = dynamic_cast<kit::SdlBackend*>(backend_.get());
         ASSERT_NE(sdl_, nullptr);
@@ -81,6 +87,17 @@ class FrameLoopTest : public KitTest {
         return true;
     }
 
+    // Gamepads, pause and volume; nullptr without the player's interface.
+    kit::PlayerComforts* Comforts() { return comforts_ ? comforts_->Player() : nullptr; }
+    // The replay's viewing controls; nullptr unless watching a replay.
+    kit::ReplayViewer* Viewer() { return comforts_ ? comforts_->Viewer() : nullptr; }
+
+    void TearDown() override {
+        KitTest::TearDown();  // the backend goes before its companion
+        comforts_.reset();
+    }
+
+    std::unique_ptr<kit::DesktopComforts> comforts_;
     Watcher watcher_;
     int keyHold_[256] = {};
     int updates_ = 0;

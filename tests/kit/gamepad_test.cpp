@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/gamepads.h"
-#include "kit/sdl/player_commands.h"
+#include "kit/sdl_comforts/gamepads.h"
+#include "kit/sdl_comforts/player_commands.h"
 
 namespace kittest {
 namespace {

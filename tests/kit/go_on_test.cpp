@@ -80,9 +80,9 @@ class GoOnKitTest : public FrameLoopTest {
     void SetUp() override {
         kit::SdlOptions options;
         options.keys = &keys_;
-        options.playerControls = true;
-        StartKit(options);
-        ASSERT_NE(sdl_->Comforts(), nullptr);
+        kit::ComfortOptions comfort;
+        StartKit(options, &comfort);
+        ASSERT_NE(Comforts(), nullptr);
     }
     HeldKeys keys_;
 };
@@ -115,7 +115,7 @@ TEST_F(GoOnKitTest, ThePromptNeverShowsWhileTheScreenSaysHowToGoOnOrInTheRound) 
     for (const kit::ZRole role : {kit::ZRole::kPlay, kit::ZRole::kGoOn}) {
         kit::SetZRole(role);
         ASSERT_TRUE(Pass());
-        EXPECT_EQ(sdl_->Comforts()->PromptOpacity(), 0);
+        EXPECT_EQ(Comforts()->PromptOpacity(), 0);
     }
 }
 

@@ -10,9 +10,9 @@
 
 #include "kit/overlay_texts.h"
 #include "kit/sdl/master_bus.h"
-#include "kit/sdl/resume_keys.h"
-#include "kit/sdl/volume.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/resume_keys.h"
+#include "kit/sdl_comforts/volume.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 
@@ -34,12 +34,12 @@ class PauseTest : public FrameLoopTest {
     void StartWithControls(const kit::PlayerSettings& settings = {}) {
         kit::SdlOptions options;
         options.keys = &keys_;
-        options.playerControls = true;
-        options.settings = settings;
-        options.settingsListener = &listener_;
-        options.pauseWatcher = &watcher_;
-        StartKit(options);
-        ASSERT_NE(sdl_->Comforts(), nullptr);
+        kit::ComfortOptions comfort;
+        comfort.settings = settings;
+        comfort.settingsListener = &listener_;
+        comfort.pauseWatcher = &watcher_;
+        StartKit(options, &comfort);
+        ASSERT_NE(Comforts(), nullptr);
     }
 
     HeldKeys keys_;
@@ -52,7 +52,7 @@ TEST_F(PauseTest, NoUpdateRunsWhilePausedAndNoneIsLost) {
     ASSERT_TRUE(Pass());
     watcher_.onTick = [&](int tick) {
         EXPECT_EQ(updates_, 2);
-        EXPECT_TRUE(sdl_->Comforts()->Paused());
+        EXPECT_TRUE(Comforts()->Paused());
         if (tick == 4) {
             PushEscape();
         }
@@ -60,7 +60,7 @@ TEST_F(PauseTest, NoUpdateRunsWhilePausedAndNoneIsLost) {
     PushEscape();
     ASSERT_TRUE(Pass());  // the pause holds inside this pass, before its update
     EXPECT_EQ(watcher_.ticks, 5);
-    EXPECT_FALSE(sdl_->Comforts()->Paused());
+    EXPECT_FALSE(Comforts()->Paused());
     EXPECT_EQ(updates_, 3);
     ASSERT_TRUE(Pass());
     EXPECT_EQ(updates_, 4);
@@ -256,7 +256,7 @@ TEST_F(PauseTest, ShouldersStepTheVolumeOnlyInThePauseScreen) {
 
 TEST_F(PauseTest, WithoutPlayerControlsEscAndPadsAreNothing) {
     Start(true, &keys_);  // as the headless runner starts the kit
-    EXPECT_EQ(sdl_->Comforts(), nullptr);
+    EXPECT_EQ(Comforts(), nullptr);
     EXPECT_EQ(kit::PumpMessages(), 0);
     char keys[256];
     EXPECT_EQ(kit::ReadKeyboard(keys), 0);
@@ -276,7 +276,7 @@ TEST_F(PauseTest, APadsKeysJoinTheKeyboardsAndAPadPausesToo) {
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     keys_.held = {205};
     ASSERT_TRUE(Pass());  // the pad plugs in
-    EXPECT_EQ(sdl_->Comforts()->PadCount(), 1);
+    EXPECT_EQ(Comforts()->PadCount(), 1);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     ASSERT_TRUE(Pass());
     EXPECT_EQ(keyHold_[44], 1);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/overlay_texts.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"
 #include "tests/kit/frame_loop_fixture.h"
 
@@ -51,12 +51,12 @@ class ReplayTest : public FrameLoopTest {
         watcher_.onTick = nullptr;
         kit::SdlOptions options;
         options.keys = &script_;
-        options.playerControls = true;
-        options.replay = true;
-        options.replayListener = &listener_;
-        options.pauseWatcher = &watcher_;
-        StartKit(options);
-        ASSERT_NE(sdl_->Viewer(), nullptr);
+        kit::ComfortOptions comfort;
+        comfort.replay = true;
+        comfort.replayListener = &listener_;
+        comfort.pauseWatcher = &watcher_;
+        StartKit(options, &comfort);
+        ASSERT_NE(Viewer(), nullptr);
     }
 
     int LoadTone(int voices) {
@@ -92,7 +92,7 @@ TEST_F(ReplayTest, FastForwardRunsEveryPassButPlaysTheSoundsOfOneInFour) {
     // F is read in the first pass's events, after its picture was chosen to
     // be shown; the next three are not.
     EXPECT_EQ(heard(8), (std::vector<bool>{true, false, false, false, true, false, false, false}));
-    EXPECT_TRUE(sdl_->Viewer()->FastForward());
+    EXPECT_TRUE(Viewer()->FastForward());
     PushKey(SDLK_f, SDL_SCANCODE_F);
     EXPECT_EQ(heard(3), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(updates_, 14);
@@ -139,7 +139,7 @@ TEST_F(ReplayTest, TheEndHoldsTheLastPictureUntilZHandsTheGameOver) {
     ASSERT_TRUE(Pass());
     EXPECT_EQ(watcher_.ticks, 3);
     EXPECT_EQ(listener_.told, 1);
-    EXPECT_EQ(sdl_->Viewer(), nullptr);
+    EXPECT_EQ(Viewer(), nullptr);
     EXPECT_EQ(Mix_Playing(channel), 0);  // every sound stopped for the title's own
     EXPECT_EQ(updates_, 4);
 

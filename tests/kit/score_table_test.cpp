@@ -4,8 +4,8 @@
 // back; S does nothing elsewhere or in a replay. The result screen's notice
 // and the pause screen's best take are shown over the picture, never drawn
 // into the back buffer.
-#include "kit/sdl/score_board.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/score_board.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "tests/kit/frame_loop_fixture.h"
 
 namespace kittest {
@@ -26,12 +26,12 @@ class ScoreTableTest : public FrameLoopTest {
         board_.atTitle = true;
         kit::SdlOptions options;
         options.keys = &keys_;
-        options.playerControls = true;
-        options.pauseWatcher = &watcher_;
-        options.scoreBoard = &board_;
-        options.replay = replay;
-        StartKit(options);
-        ASSERT_NE(sdl_->Comforts(), nullptr);
+        kit::ComfortOptions comfort;
+        comfort.pauseWatcher = &watcher_;
+        comfort.scoreBoard = &board_;
+        comfort.replay = replay;
+        StartKit(options, &comfort);
+        ASSERT_NE(Comforts(), nullptr);
     }
 
     NoKeys keys_;
@@ -42,7 +42,7 @@ TEST_F(ScoreTableTest, SAtTheTitleOpensTheTableDownAndZPickTheSecondRun) {
     Start();
     ASSERT_TRUE(Pass());
     watcher_.onTick = [&](int tick) {
-        EXPECT_TRUE(sdl_->Comforts()->TableOpen());
+        EXPECT_TRUE(Comforts()->TableOpen());
         EXPECT_EQ(updates_, 1);
         if (tick == 1) {
             PushKey(SDLK_DOWN, SDL_SCANCODE_DOWN);
@@ -55,7 +55,7 @@ TEST_F(ScoreTableTest, SAtTheTitleOpensTheTableDownAndZPickTheSecondRun) {
     PushKey(SDLK_s, SDL_SCANCODE_S);
     ASSERT_TRUE(Pass());
     EXPECT_EQ(watcher_.ticks, 4);
-    EXPECT_FALSE(sdl_->Comforts()->TableOpen());
+    EXPECT_FALSE(Comforts()->TableOpen());
     EXPECT_EQ(board_.chosen, 2);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ScoreTableTest, EscGoesBackChoosingNothingAndTheChoiceStopsAtTheLastRun) 
     ASSERT_TRUE(Pass());
     EXPECT_EQ(watcher_.ticks, 3);
     EXPECT_EQ(board_.chosen, 0);
-    EXPECT_FALSE(sdl_->Comforts()->Paused()) << "Esc in the table does not pause";
+    EXPECT_FALSE(Comforts()->Paused()) << "Esc in the table does not pause";
     ASSERT_TRUE(Pass());
     EXPECT_EQ(watcher_.ticks, 3);
 

@@ -42,9 +42,9 @@ class TapTest : public FrameLoopTest {
     // The kit as the game's window has it (the physical keyboard), offscreen.
     void StartPlaying() {
         kit::SdlOptions options;
-        options.playerControls = true;
-        options.pauseWatcher = &watcher_;
-        StartKit(options);
+        kit::ComfortOptions comfort;
+        comfort.pauseWatcher = &watcher_;
+        StartKit(options, &comfort);
     }
 };
 
@@ -72,9 +72,9 @@ TEST_F(TapTest, WithAKeyScriptNoTapJoinsIn) {
         void Read(char* keys) override { std::fill(keys, keys + 256, 0); }
     } none;
     kit::SdlOptions options;
-    options.playerControls = true;
+    kit::ComfortOptions comfort;
     options.keys = &none;
-    StartKit(options);
+    StartKit(options, &comfort);
     PushTap(SDL_SCANCODE_Z);
     ASSERT_TRUE(Pass());
     EXPECT_EQ(keyHold_[kZ], 0);
@@ -119,7 +119,7 @@ TEST_F(TapTest, APadButtonDownAndUpBetweenTwoReadsIsSeenDownOnce) {
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
     ASSERT_TRUE(Pass());  // the pad plugs in
-    ASSERT_EQ(sdl_->Comforts()->PadCount(), 1);
+    ASSERT_EQ(Comforts()->PadCount(), 1);
 
     const std::pair<SDL_GameControllerButton, int> taps[] = {
         {SDL_CONTROLLER_BUTTON_A, kZ},

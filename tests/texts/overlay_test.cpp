@@ -15,10 +15,10 @@
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/key_map.h"
-#include "kit/sdl/player_commands.h"
-#include "kit/sdl/volume.h"
 #include "kit/sdl/window_keys.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/player_commands.h"
+#include "kit/sdl_comforts/volume.h"
+#include "kit/sdl_comforts/window_overlay.h"
 #include "program/language.h"
 #include "program/overlay_catalogue.h"
 

@@ -26,7 +26,7 @@
 
 #include "kit/sdl/master_bus.h"
 #include "kit/sdl/sound_bank.h"
-#include "kit/sdl/volume.h"
+#include "kit/sdl_comforts/volume.h"
 #include "tools/mix_render/trace_sounds.h"
 
 namespace {

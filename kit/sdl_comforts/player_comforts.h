@@ -15,14 +15,14 @@
 
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
-#include "kit/sdl/gamepads.h"
-#include "kit/sdl/player_commands.h"
-#include "kit/sdl/resume_keys.h"
-#include "kit/sdl/score_board.h"
-#include "kit/sdl/sdl_backend.h"
-#include "kit/sdl/volume.h"
 #include "kit/sdl/window.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/comfort_listeners.h"
+#include "kit/sdl_comforts/gamepads.h"
+#include "kit/sdl_comforts/player_commands.h"
+#include "kit/sdl_comforts/resume_keys.h"
+#include "kit/sdl_comforts/score_board.h"
+#include "kit/sdl_comforts/volume.h"
+#include "kit/sdl_comforts/window_overlay.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/sdl/gamepads.h"
+#include "kit/sdl_comforts/gamepads.h"
 
 #include <algorithm>
 #include <cmath>

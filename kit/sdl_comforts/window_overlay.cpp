@@ -1,4 +1,4 @@
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/window_overlay.h"
 
 #include <algorithm>
 #include <cstdio>

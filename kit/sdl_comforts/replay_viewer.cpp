@@ -1,8 +1,8 @@
-#include "kit/sdl/replay_viewer.h"
+#include "kit/sdl_comforts/replay_viewer.h"
 
 #include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/key_map.h"
-#include "kit/sdl/volume.h"
+#include "kit/sdl_comforts/volume.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/sdl/player_commands.h"
+#include "kit/sdl_comforts/player_commands.h"
 
 namespace kit {
 namespace {

@@ -1,4 +1,4 @@
-#include "kit/sdl/resume_keys.h"
+#include "kit/sdl_comforts/resume_keys.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/sdl/player_comforts.h"
+#include "kit/sdl_comforts/player_comforts.h"
 
 #include <cstdio>
 

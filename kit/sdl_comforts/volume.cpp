@@ -1,4 +1,4 @@
-#include "kit/sdl/volume.h"
+#include "kit/sdl_comforts/volume.h"
 
 #include <SDL_mixer.h>
 

@@ -11,10 +11,10 @@
 
 #include "kit/overlay_texts.h"
 #include "kit/raster/pixel_buffer.h"
-#include "kit/sdl/gamepads.h"
-#include "kit/sdl/score_board.h"
 #include "kit/sdl/text_renderer.h"
-#include "kit/sdl/volume.h"
+#include "kit/sdl_comforts/gamepads.h"
+#include "kit/sdl_comforts/score_board.h"
+#include "kit/sdl_comforts/volume.h"
 
 namespace kit {
 

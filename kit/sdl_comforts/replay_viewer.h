@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "kit/raster/pixel_buffer.h"
-#include "kit/sdl/sdl_backend.h"
-#include "kit/sdl/window_overlay.h"
+#include "kit/sdl_comforts/comfort_listeners.h"
+#include "kit/sdl_comforts/window_overlay.h"
 
 namespace kit {
 
