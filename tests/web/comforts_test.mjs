@@ -30,6 +30,8 @@ test('M mutes, − and + step the volume, and the next visit keeps them', async 
   await page.keyboard.down('KeyM');
   await until(page, () => /消音/.test(document.getElementById('howto').textContent), 5000);
   await page.keyboard.up('KeyM');
+  // The sound glides down over a few milliseconds, not in one sample.
+  await until(page, () => doromoka.audio.output.gain.value === 0, 5000);
   now = await level(page);
   assert.deepEqual([now.stored.volume, now.stored.muted, now.gain], [90, true, 0]);
   await page.reload({waitUntil: 'load'});
