@@ -100,8 +100,8 @@ class SessionHooks : public ProgramHooks, public kit::ReplayListener {
         }
         WriteTrace(0, scenes);
     }
-    void AfterKeys(const char* keys) override {
-        recorder_.Record(keys);
+    void AfterKeys(const PassKeys& keys) override {
+        recorder_.Record(keys.scriptKeys);
         keeper_.AfterKeys(keys);
     }
     void PlayerTookOver() override {

@@ -9,6 +9,7 @@
 #include "app/kept_runs_store.h"
 #include "app/kept_runs_writer.h"
 #include "kit/sdl_comforts/score_board.h"
+#include "program/program.h"
 #include "replay/round_end.h"
 #include "replay/session_recording.h"
 
@@ -42,7 +43,7 @@ class RunKeeper {
     kit::ScoreBoard& Board() { return board_; }
 
     // The 256 key bytes each pass has read.
-    void AfterKeys(const char* keys) { recording_.Record(keys); }
+    void AfterKeys(const PassKeys& keys) { recording_.Record(keys.scriptKeys); }
     // The player took over at the end of a replay: the rounds from now on
     // are the player's.
     void PlayerTookOver() { replaying_ = false; }

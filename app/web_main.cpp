@@ -135,10 +135,10 @@ class PageHooks : public ProgramHooks {
             trace_->WriteLine(0, scenes);
         }
     }
-    void AfterKeys(const char* keys) override {
+    void AfterKeys(const PassKeys& keys) override {
         kit::SetTextOutlines(kit::page::HudOutline());  // O on the page changes it at any time
         if (recording_ != nullptr) {
-            recording_->Record(keys);
+            recording_->Record(keys.scriptKeys);
         }
     }
     bool WantsPass(int pass) override { return lastPass_ == 0 || pass <= lastPass_; }

@@ -25,9 +25,9 @@ namespace {
 class RecordingHooks : public ProgramHooks {
   public:
     explicit RecordingHooks(KeyRecorder& recorder) : recorder_(recorder) {}
-    void AfterKeys(const char* keys) override {
+    void AfterKeys(const PassKeys& keys) override {
         if (recorder_.IsOpen()) {
-            recorder_.Record(keys);
+            recorder_.Record(keys.scriptKeys);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "common/tr.h"
 #include "kit/kit.h"
 #include "program/scene_mgr.h"
+#include "replay/key_runs.h"
 #include "story/s_start.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool RunPass(SceneMgr& scenes, char* keys, ProgramHooks& hooks) {
     }
     kit::ClearTarget();
     kit::ReadKeyboard(keys);
-    hooks.AfterKeys(keys);
+    hooks.AfterKeys(PassKeys{keys, HeldScriptKeys(keys)});
     UpdateKeyHold(keys);
     hooks.BeforeUpdate(scenes);
     scenes.Update();

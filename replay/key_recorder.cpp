@@ -63,11 +63,11 @@ bool KeyRecorder::Open(const std::string& path, bool replace, std::uint32_t seed
     return Prepare(path, replace, error) && Start(seed, error);
 }
 
-void KeyRecorder::Record(const char* keys) {
+void KeyRecorder::Record(unsigned scriptKeys) {
     if (fd_ < 0) {
         return;
     }
-    WriteRun(runs_.Pass(HeldScriptKeys(keys)));
+    WriteRun(runs_.Pass(scriptKeys));
 }
 
 void KeyRecorder::WriteRun(const KeyRun& run) {

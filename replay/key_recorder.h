@@ -31,8 +31,8 @@ class KeyRecorder {
     // Prepare and Start at once.
     bool Open(const std::string& path, bool replace, std::uint32_t seed, std::string& error);
     bool IsOpen() const { return fd_ >= 0; }
-    // One pass: the 256 key bytes the game read.
-    void Record(const char* keys);
+    // One pass with `scriptKeys` down (bit k: kScriptKeys[k]).
+    void Record(unsigned scriptKeys);
     // Writes the run in progress and closes the file.
     void Close();
 

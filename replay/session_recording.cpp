@@ -19,8 +19,8 @@ void SessionRecording::Append(const char* text, std::size_t size) {
     text_.append(text, size);
 }
 
-void SessionRecording::Record(const char* keys) {
-    const KeyRun ended = runs_.Pass(HeldScriptKeys(keys));
+void SessionRecording::Record(unsigned scriptKeys) {
+    const KeyRun ended = runs_.Pass(scriptKeys);
     if (ended.passes > 0) {
         char line[kKeyRunBytes];
         Append(line, static_cast<std::size_t>(FormatKeyRun(ended.held, ended.passes, line)));

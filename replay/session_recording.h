@@ -21,8 +21,8 @@ class SessionRecording {
 
     explicit SessionRecording(std::uint32_t seed);
 
-    // One pass: the 256 key bytes the game read.
-    void Record(const char* keys);
+    // One pass with `scriptKeys` down (bit k: kScriptKeys[k]).
+    void Record(unsigned scriptKeys);
     // Makes room for a whole round. May allocate: only between rounds.
     void MakeRoom();
     // Whether every pass since the start is held.

@@ -84,7 +84,7 @@ class Stopwatch : public ProgramHooks {
         startupMs = Ms(Clock::now() - start_);
         scene_ = scenes.CurrentId();
     }
-    void AfterKeys(const char*) override {
+    void AfterKeys(const PassKeys&) override {
         passStart_ = Clock::now();
         passCpuStart_ = CpuMs();
     }

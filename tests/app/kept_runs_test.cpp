@@ -290,8 +290,8 @@ TEST(SessionRecording, IsTheScriptTheRecorderWritesAndGrowsOnlyBetweenRounds) {
         for (int code : down) {
             keys[code] = 1;
         }
-        file.Record(keys);
-        memory.Record(keys);
+        file.Record(HeldScriptKeys(keys));
+        memory.Record(HeldScriptKeys(keys));
     };
     for (int i = 0; i < 30; ++i) {
         pass({});

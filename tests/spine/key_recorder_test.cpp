@@ -61,7 +61,7 @@ TEST_F(KeyRecorderTest, ARecordedSessionReplaysPassForPass) {
     ASSERT_TRUE(recorder.Open(path, false, 3141592653u, error)) << error;
     constexpr int kPasses = 400;
     for (int p = 0; p < kPasses; ++p) {
-        recorder.Record(PassKeys(p).data());
+        recorder.Record(HeldScriptKeys(PassKeys(p).data()));
     }
     recorder.Close();
 
@@ -89,10 +89,10 @@ TEST_F(KeyRecorderTest, EveryFinishedRunIsInTheFileAtOnce) {
     ASSERT_TRUE(recorder.Open(path, false, 7, error)) << error;
     std::vector<char> keys(256, 0);
     for (int p = 0; p < 5; ++p) {
-        recorder.Record(keys.data());
+        recorder.Record(HeldScriptKeys(keys.data()));
     }
     keys[key::Z] = 1;
-    recorder.Record(keys.data());  // ends the run of five
+    recorder.Record(HeldScriptKeys(keys.data()));  // ends the run of five
     // Read while the recorder is still open, as after a kill.
     const std::string text = Read(path);
     EXPECT_NE(text.find("\n5\n"), std::string::npos) << text;
@@ -223,7 +223,7 @@ TEST_F(KeyRecorderTest, AFullDiskLeavesOnlyWholeLines) {
         std::string error;
         ASSERT_TRUE(recorder.Open(whole, false, 9, error)) << error;
         for (int p = 0; p < 400; ++p) {
-            recorder.Record(PassKeys(p).data());
+            recorder.Record(HeldScriptKeys(PassKeys(p).data()));
         }
     }
     const std::string complete = Read(whole);
@@ -245,7 +245,7 @@ TEST_F(KeyRecorderTest, AFullDiskLeavesOnlyWholeLines) {
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         StderrPipe capture;
         for (int p = 0; p < 400; ++p) {
-            recorder.Record(PassKeys(p).data());
+            recorder.Record(HeldScriptKeys(PassKeys(p).data()));
         }
         recorder.Close();
         const std::string said = capture.Said();
@@ -285,7 +285,7 @@ TEST_F(KeyRecorderTest, ATmpfsThatFillsUpKeepsOnlyWholeLines) {
         for (int p = 0; p < 20000; ++p) {
             keys[key::Z] = p % 2;
             keys[key::Left] = p % 3 == 0;
-            recorder.Record(keys.data());
+            recorder.Record(HeldScriptKeys(keys.data()));
         }
         recorder.Close();
         said = capture.Said();
