@@ -8,7 +8,7 @@
 namespace kit {
 
 struct OverlayTexts {
-    const char* face = "";      // the font face the language is drawn in
+    const char* face = "";      // the screen face the language is drawn in
     const char* paused = "";    // the pause screen's heading
     const char* keyboard = "";  // heading of the keys' column
     const char* pad = "";       // heading of the pad's column

@@ -25,9 +25,7 @@ constexpr int kHeadingSize = 48;
 constexpr int kPauseHeadingSize = 40;
 constexpr int kPauseHeadingY = 68;
 constexpr int kBestY = 112;
-constexpr int kLineSize = 20;
-constexpr int kControlSize = 18;
-constexpr int kColumnHeadingSize = 16;
+constexpr int kColumnHeadingSize = 18;
 constexpr int kNoticeSize = 28;
 constexpr int kControlLineHeight = 22;
 constexpr int kControlsTop = 166;  // the first control's line
@@ -124,6 +122,7 @@ void WindowOverlay::Close() {
 
 void WindowOverlay::Prepare(const char* words) {
     FollowTexts();
+    WarnWithoutScreenFace();
     const OverlayTexts& texts = OverlayTextsInUse();
     // Key names, numbers and the formats' own characters, whatever goes in them.
     constexpr const char* kAscii =
@@ -151,24 +150,27 @@ void WindowOverlay::Prepare(const char* words) {
         {kNoticeSize, texts.replayEnded},
         {kNoticeSize, "0123456789"},
         {kNoticeSize, words},
-        {kControlSize, kAscii},
-        {kControlSize, texts.outlineOn},
-        {kControlSize, texts.outlineOff},
     };
     for (const auto& [size, text] : sized) {
         text_.SetSize(size);
         text_.Measure(text);  // rasterises and keeps every glyph
     }
-    // The pause screen's lines, the player's and a replay's.
-    text_.SetSize(kControlSize);
-    for (const bool replay : {false, true}) {
-        ControlNames names;
-        names.replay = replay;
-        names.padButtons = symbols;
-        for (const ControlLine& line : ControlLines(names, texts)) {
-            text_.Measure(line.action.c_str());
-            text_.Measure(line.keys.c_str());
-            text_.Measure(line.padButtons.c_str());
+    // The pause screen's lines, the player's and a replay's, at every size
+    // they may be drawn.
+    for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
+        text_.SetSize(size);
+        text_.Measure(kAscii);
+        text_.Measure(texts.outlineOn);
+        text_.Measure(texts.outlineOff);
+        for (const bool replay : {false, true}) {
+            ControlNames names;
+            names.replay = replay;
+            names.padButtons = symbols;
+            for (const ControlLine& line : ControlLines(names, texts)) {
+                text_.Measure(line.action.c_str());
+                text_.Measure(line.keys.c_str());
+                text_.Measure(line.padButtons.c_str());
+            }
         }
     }
 }
@@ -179,6 +181,25 @@ void WindowOverlay::BeginPause(const PixelBuffer& last) {
 
 void WindowOverlay::FollowTexts() {
     text_.SetFace(OverlayTextsInUse().face);
+}
+
+std::vector<std::string> WindowOverlay::Families() {
+    FollowTexts();
+    return text_.PrimaryFamilies();
+}
+
+void WindowOverlay::WarnWithoutScreenFace() {
+    const std::string face = OverlayTextsInUse().face;
+    const std::vector<std::string> families = Families();
+    if (face.empty() || families.empty() ||
+        std::find(families.begin(), families.end(), face) != families.end()) {
+        return;  // no font at all is said by the glyphs themselves
+    }
+    // The font chain goes on with the brush face (kit/sdl/font_chain.h).
+    std::fprintf(stderr,
+                 "doromoka: the font %s is not installed; the window's own texts are drawn in "
+                 "the brush face (install %s)\n",
+                 face.c_str(), kScreenFacePackages);
 }
 
 void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {
@@ -213,19 +234,38 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
     return shown_;
 }
 
+WindowOverlay::ControlColumns WindowOverlay::LayOutControls(const ControlNames& names,
+                                                            const std::vector<ControlLine>& lines) {
+    const OverlayTexts& texts = OverlayTextsInUse();
+    ControlColumns columns;
+    for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
+        // Each column as wide as its widest text.
+        int actionWidth = 0;
+        int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
+        int padWidth = names.pad ? InkWidth(kColumnHeadingSize, texts.pad) : 0;
+        text_.SetSize(size);
+        for (const ControlLine& line : lines) {
+            actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
+            keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
+            if (names.pad) {
+                padWidth = std::max(padWidth, text_.Measure(line.padButtons.c_str()).inkRight);
+            }
+        }
+        columns.size = size;
+        columns.keyX = kActionX + actionWidth + kColumnGap;
+        columns.padX = columns.keyX + keyWidth + kColumnGap;
+        const int end = names.pad ? columns.padX + padWidth : columns.keyX + keyWidth;
+        if (end <= shown_.width - kActionX) {
+            break;  // as far from the right edge as the actions from the left
+        }
+    }
+    return columns;
+}
+
 void WindowOverlay::DrawControls(const ControlNames& names) {
     const OverlayTexts& texts = OverlayTextsInUse();
     const std::vector<ControlLine> lines = ControlLines(names, texts);
-    // Each column as wide as its widest text.
-    int actionWidth = 0;
-    int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
-    text_.SetSize(kControlSize);
-    for (const ControlLine& line : lines) {
-        actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
-        keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
-    }
-    const int keyX = kActionX + actionWidth + kColumnGap;
-    const int padX = keyX + keyWidth + kColumnGap;
+    const auto [size, keyX, padX] = LayOutControls(names, lines);
     const int panelX = kActionX - kPanelMargin;
     const int count = static_cast<int>(lines.size());
     Shade(shown_, Rect{panelX, kControlsTop - 32, shown_.width - 2 * panelX,
@@ -236,10 +276,10 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
     }
     int y = kControlsTop;
     for (const ControlLine& line : lines) {
-        Text(kActionX, y, kControlSize, line.action.c_str(), kWhite);
-        Text(keyX, y, kControlSize, line.keys.c_str(), kYellow);
+        Text(kActionX, y, size, line.action.c_str(), kWhite);
+        Text(keyX, y, size, line.keys.c_str(), kYellow);
         if (names.pad) {
-            Text(padX, y, kControlSize, line.padButtons.c_str(), kYellow);
+            Text(padX, y, size, line.padButtons.c_str(), kYellow);
         }
         y += kControlLineHeight;
     }
