@@ -12,6 +12,8 @@ constexpr OverlayMessage kMessages[] = {
     // that has your language's letters (DejaVu Sans for English); where it is
     // not installed they are drawn in the game's brush face.
     {&T::face, N_("IPAPGothic")},
+    // TRANSLATORS: the font face the game asks for (as in the game itself).
+    {&T::brushFace, N_("HGP行書体")},
     // TRANSLATORS: the pause screen's heading, centred at 48 pixels.
     {&T::paused, N_("一時停止")},
     // TRANSLATORS: the pause screen lists the controls in three columns:

@@ -116,13 +116,13 @@ void WindowOverlay::Open(int width, int height) {
 
 void WindowOverlay::Close() {
     text_.Close();
+    followed_.clear();
     dimmed_ = PixelBuffer();
     shown_ = PixelBuffer();
 }
 
 void WindowOverlay::Prepare(const char* words) {
     FollowTexts();
-    WarnWithoutScreenFace();
     const OverlayTexts& texts = OverlayTextsInUse();
     // Key names, numbers and the formats' own characters, whatever goes in them.
     constexpr const char* kAscii =
@@ -180,26 +180,28 @@ void WindowOverlay::BeginPause(const PixelBuffer& last) {
 }
 
 void WindowOverlay::FollowTexts() {
-    text_.SetFace(OverlayTextsInUse().face);
+    const OverlayTexts& texts = OverlayTextsInUse();
+    if (texts.face == followed_) {
+        return;
+    }
+    followed_ = texts.face;
+    text_.SetFace(texts.face);
+    const std::vector<std::string> families = text_.PrimaryFamilies();
+    if (followed_.empty() || families.empty() ||
+        std::find(families.begin(), families.end(), followed_) != families.end()) {
+        return;  // without any font the glyphs say so themselves
+    }
+    // Play goes on in the game's own face.
+    std::fprintf(stderr,
+                 "doromoka: the font %s is not installed; the window's own texts are drawn in "
+                 "the brush face (install %s)\n",
+                 texts.face, kScreenFacePackages);
+    text_.SetFace(texts.brushFace);
 }
 
 std::vector<std::string> WindowOverlay::Families() {
     FollowTexts();
     return text_.PrimaryFamilies();
-}
-
-void WindowOverlay::WarnWithoutScreenFace() {
-    const std::string face = OverlayTextsInUse().face;
-    const std::vector<std::string> families = Families();
-    if (face.empty() || families.empty() ||
-        std::find(families.begin(), families.end(), face) != families.end()) {
-        return;  // no font at all is said by the glyphs themselves
-    }
-    // The font chain goes on with the brush face (kit/sdl/font_chain.h).
-    std::fprintf(stderr,
-                 "doromoka: the font %s is not installed; the window's own texts are drawn in "
-                 "the brush face (install %s)\n",
-                 face.c_str(), kScreenFacePackages);
 }
 
 void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {

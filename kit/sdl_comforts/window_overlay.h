@@ -99,10 +99,9 @@ class WindowOverlay {
                                   const char* watchKey);
 
   private:
-    // Draws in the face of the texts in use from now on.
+    // Draws in the screen face of the texts in use from now on, or, when it
+    // is not installed, in their brush face (said in one line).
     void FollowTexts();
-    // Says in one line when the texts' screen face is not installed.
-    void WarnWithoutScreenFace();
     // The size of the controls' text and where their columns start.
     struct ControlColumns {
         int size = kControlSize;
@@ -122,6 +121,7 @@ class WindowOverlay {
     PixelBuffer dimmed_;
     PixelBuffer shown_;
     TextRenderer text_;
+    std::string followed_;  // the screen face of the texts followed
 };
 
 // Darkens `area` of `buffer`: a translucent black panel under text, as

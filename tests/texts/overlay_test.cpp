@@ -15,6 +15,7 @@
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/raster/glyph_cache.h"
+#include "kit/sdl/font_chain.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window_keys.h"
@@ -201,6 +202,37 @@ TEST_P(OverlayInLanguage, DrawsInTheScreenFaceLargeEnoughToRead) {
         }
     }
     EXPECT_GE(shortest, 14) << shortestGlyph << " reaches " << shortest << " pixels";
+}
+
+// Without the screen face the window's texts are drawn in the game's brush
+// face, said once in one line; the overlay draws on.
+TEST(OverlayFace, WithoutTheScreenFaceTheBrushFaceDraws) {
+    ASSERT_EQ(TTF_Init(), 0);
+    kit::OverlayTexts texts = OverlayTextsFromCatalogue();
+    texts.face = "Doromoka No Such Face";
+    kit::UseOverlayTexts(texts);
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer black(640, 480, kBlack);
+    overlay.BeginPause(black);
+    ::testing::internal::CaptureStderr();
+    overlay.Prepare("");
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::PixelBuffer& screen = overlay.PauseScreen(names, volume);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("Doromoka No Such Face is not installed"), std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-ipafont-gothic"), std::string::npos) << said;
+    const std::vector<std::string> families = overlay.Families();
+    EXPECT_NE(std::find(families.begin(), families.end(), kit::kStandInFace), families.end())
+        << "drawn in " << (families.empty() ? "no font" : families.front());
+    const auto [first, last] = InkColumns(screen, 66, 110);
+    EXPECT_LT(first, last) << "no heading";
+    overlay.Close();
+    kit::UseOverlayTexts(kit::OverlayTexts{});
+    TTF_Quit();
 }
 
 // Prepared at start-up, no overlay rasterises a glyph when it first shows:
