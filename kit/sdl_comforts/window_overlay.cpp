@@ -155,11 +155,12 @@ void WindowOverlay::Prepare(const char* words) {
         text_.SetSize(size);
         text_.Measure(text);  // rasterises and keeps every glyph
     }
-    // The pause screen's lines, the player's and a replay's, at every size
-    // they may be drawn.
+    // The pause screen's lines, the player's and a replay's, and the table's
+    // rows, at every size they may be drawn.
     for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
         text_.SetSize(size);
         text_.Measure(kAscii);
+        text_.Measure(words);  // the table's rows
         text_.Measure(texts.outlineOn);
         text_.Measure(texts.outlineOff);
         for (const bool replay : {false, true}) {
@@ -379,12 +380,33 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
     constexpr int kTop = 110;
     constexpr int kRowHeight = 28;
     constexpr int kRankX = 80;
-    constexpr int kYenX = 120;
-    constexpr int kEndingX = 260;
-    constexpr int kDateX = 380;
+    constexpr int kRankWidth = 40;  // "10" and a gap
+    constexpr int kGap = 16;
     FollowTexts();
     shown_.pixels = dimmed_.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();
+    // Each column as wide as its widest text, all of them at the size of
+    // the other lines, smaller while they would not fit the screen.
+    int size = kLineSize;
+    int yenX = kRankX + kRankWidth;
+    int endingX = yenX;
+    int dateX = endingX;
+    for (; size >= kSmallestControlSize; size -= 2) {
+        int yenWidth = 0;
+        int endingWidth = 0;
+        int dateWidth = 0;
+        text_.SetSize(size);
+        for (const ScoreRow& row : rows) {
+            yenWidth = std::max(yenWidth, text_.Measure(row.yen.c_str()).inkRight);
+            endingWidth = std::max(endingWidth, text_.Measure(row.ending.c_str()).inkRight);
+            dateWidth = std::max(dateWidth, text_.Measure(row.date.c_str()).inkRight);
+        }
+        endingX = yenX + yenWidth + kGap;
+        dateX = endingX + endingWidth + kGap;
+        if (dateX + dateWidth <= shown_.width - kRankX || size == kSmallestControlSize) {
+            break;
+        }
+    }
     Centred(0, shown_.width, 30, kHeadingSize, texts.bestRuns, kWhite);
     const int panelX = kRankX - kPanelMargin;
     Shade(shown_, Rect{panelX, kTop - 10, shown_.width - 2 * panelX, 10 * kRowHeight + 20});
@@ -401,10 +423,10 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
         const std::uint32_t rgb = lit ? kYellow : kWhite;
         char rank[16];
         std::snprintf(rank, sizeof rank, "%d", i + 1);
-        Text(kRankX, y, kLineSize, rank, rgb);
-        Text(kYenX, y, kLineSize, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
-        Text(kEndingX, y, kLineSize, rows[static_cast<std::size_t>(i)].ending.c_str(), rgb);
-        Text(kDateX, y, kLineSize, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
+        Text(kRankX, y, size, rank, rgb);
+        Text(yenX, y, size, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
+        Text(endingX, y, size, rows[static_cast<std::size_t>(i)].ending.c_str(), rgb);
+        Text(dateX, y, size, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
     }
     char keys[128];
     std::snprintf(keys, sizeof keys, texts.tableKeys, watchKey);

@@ -51,8 +51,9 @@ class WindowOverlay {
     // Where the score board's answer is drawn, above the notice's panel.
     static constexpr Rect kBoardAnswerArea{40, 312, 560, 38};
     // The size of the pause screen's controls, two pixels smaller at a time
-    // down to the smallest while their columns would not fit the screen, and
-    // of the other lines.
+    // down to the smallest while their columns would not fit the screen (as
+    // the table's rows from the size of the other lines), and of the other
+    // lines.
     static constexpr int kControlSize = 20;
     static constexpr int kSmallestControlSize = 16;
     static constexpr int kLineSize = 20;

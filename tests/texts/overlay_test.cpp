@@ -127,6 +127,32 @@ TEST_P(OverlayInLanguage, TheControlsStayInsideTheirPanel) {
     }
 }
 
+// The table's four columns stay apart (three gaps of 12 blank columns or
+// more, wider than any space within a column) and inside its panel (x = 60
+// to 580), with the widest texts a row may hold.
+TEST_P(OverlayInLanguage, TheTablesColumnsStayApartInsideTheirPanel) {
+    const std::vector<kit::ScoreRow> rows = {
+        {"213,400 yen", "good ending", "2026-12-16 07:40:12"},
+        {"213,400円", "グッドエンド", "2026-12-16 07:40:12"},
+    };
+    for (int selected = 0; selected < 2; ++selected) {
+        const kit::PixelBuffer& table = overlay_.ScoreTable({rows[selected]}, 1, "Z");
+        const int top = 110 - 2;
+        const int bottom = 110 + 24;
+        const auto [first, last] = InkColumns(table, top, bottom);
+        EXPECT_GE(first, 60) << rows[selected].ending;
+        EXPECT_LT(last, 580) << rows[selected].ending;
+        int gaps = 0;
+        int blank = 0;
+        for (int x = first; x <= last; ++x) {
+            const auto [from, to] = InkColumns(table, top, bottom, x, x + 1);
+            blank = to < 0 ? blank + 1 : 0;
+            gaps += blank == 12;
+        }
+        EXPECT_EQ(gaps, 3) << rows[selected].ending;
+    }
+}
+
 TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
     kit::MasterVolume volume;
     for (const bool muted : {false, true}) {
