@@ -8,10 +8,11 @@
 namespace kit {
 
 struct OverlayTexts {
-    const char* face = "";      // the font face the language is drawn in
-    const char* paused = "";    // the pause screen's heading
-    const char* keyboard = "";  // heading of the keys' column
-    const char* pad = "";       // heading of the pad's column
+    const char* face = "";       // the screen face the language is drawn in
+    const char* brushFace = "";  // the game's own face, where the first is missing
+    const char* paused = "";     // the pause screen's heading
+    const char* keyboard = "";   // heading of the keys' column
+    const char* pad = "";        // heading of the pad's column
     // Two names of keys or buttons for one thing; printf format of two %s.
     const char* either = "";
     // The controls, one line each: what it does, then its keys (as printed

@@ -7,8 +7,13 @@ namespace {
 using T = kit::OverlayTexts;
 
 constexpr OverlayMessage kMessages[] = {
+    // TRANSLATORS: the face the window's own texts (the pause screen, the
+    // table, the notices, the prompts) are drawn in: a face made for screens
+    // that has your language's letters (DejaVu Sans for English); where it is
+    // not installed they are drawn in the game's brush face.
+    {&T::face, N_("IPAPGothic")},
     // TRANSLATORS: the font face the game asks for (as in the game itself).
-    {&T::face, N_("HGP行書体")},
+    {&T::brushFace, N_("HGP行書体")},
     // TRANSLATORS: the pause screen's heading, centred at 48 pixels.
     {&T::paused, N_("一時停止")},
     // TRANSLATORS: the pause screen lists the controls in three columns:

@@ -13,12 +13,13 @@
 set -euo pipefail
 
 # What the game's build needs (debian/control's Build-Depends say the same)
-# and the fonts it draws its texts with.
+# and the fonts it draws its texts with (the brush faces of the game's texts,
+# the screen faces of the window's own).
 packages=(
     build-essential cmake pkgconf gettext
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libasound2-dev libx11-dev
     libharfbuzz-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
-    fonts-kouzan-mouhitsu fonts-kaushanscript
+    fonts-kouzan-mouhitsu fonts-kaushanscript fonts-ipafont-gothic fonts-dejavu-core
 )
 # The asset generator (LAME, FreeType, the contact sheet's IPAGothic), the
 # tests' and benchmarks' libraries, and the formatter.

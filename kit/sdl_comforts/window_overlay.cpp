@@ -25,9 +25,7 @@ constexpr int kHeadingSize = 48;
 constexpr int kPauseHeadingSize = 40;
 constexpr int kPauseHeadingY = 68;
 constexpr int kBestY = 112;
-constexpr int kLineSize = 20;
-constexpr int kControlSize = 18;
-constexpr int kColumnHeadingSize = 16;
+constexpr int kColumnHeadingSize = 18;
 constexpr int kNoticeSize = 28;
 constexpr int kControlLineHeight = 22;
 constexpr int kControlsTop = 166;  // the first control's line
@@ -118,6 +116,7 @@ void WindowOverlay::Open(int width, int height) {
 
 void WindowOverlay::Close() {
     text_.Close();
+    followed_.clear();
     dimmed_ = PixelBuffer();
     shown_ = PixelBuffer();
 }
@@ -151,24 +150,28 @@ void WindowOverlay::Prepare(const char* words) {
         {kNoticeSize, texts.replayEnded},
         {kNoticeSize, "0123456789"},
         {kNoticeSize, words},
-        {kControlSize, kAscii},
-        {kControlSize, texts.outlineOn},
-        {kControlSize, texts.outlineOff},
     };
     for (const auto& [size, text] : sized) {
         text_.SetSize(size);
         text_.Measure(text);  // rasterises and keeps every glyph
     }
-    // The pause screen's lines, the player's and a replay's.
-    text_.SetSize(kControlSize);
-    for (const bool replay : {false, true}) {
-        ControlNames names;
-        names.replay = replay;
-        names.padButtons = symbols;
-        for (const ControlLine& line : ControlLines(names, texts)) {
-            text_.Measure(line.action.c_str());
-            text_.Measure(line.keys.c_str());
-            text_.Measure(line.padButtons.c_str());
+    // The pause screen's lines, the player's and a replay's, and the table's
+    // rows, at every size they may be drawn.
+    for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
+        text_.SetSize(size);
+        text_.Measure(kAscii);
+        text_.Measure(words);  // the table's rows
+        text_.Measure(texts.outlineOn);
+        text_.Measure(texts.outlineOff);
+        for (const bool replay : {false, true}) {
+            ControlNames names;
+            names.replay = replay;
+            names.padButtons = symbols;
+            for (const ControlLine& line : ControlLines(names, texts)) {
+                text_.Measure(line.action.c_str());
+                text_.Measure(line.keys.c_str());
+                text_.Measure(line.padButtons.c_str());
+            }
         }
     }
 }
@@ -178,7 +181,28 @@ void WindowOverlay::BeginPause(const PixelBuffer& last) {
 }
 
 void WindowOverlay::FollowTexts() {
-    text_.SetFace(OverlayTextsInUse().face);
+    const OverlayTexts& texts = OverlayTextsInUse();
+    if (texts.face == followed_) {
+        return;
+    }
+    followed_ = texts.face;
+    text_.SetFace(texts.face);
+    const std::vector<std::string> families = text_.PrimaryFamilies();
+    if (followed_.empty() || families.empty() ||
+        std::find(families.begin(), families.end(), followed_) != families.end()) {
+        return;  // without any font the glyphs say so themselves
+    }
+    // Play goes on in the game's own face.
+    std::fprintf(stderr,
+                 "doromoka: the font %s is not installed; the window's own texts are drawn in "
+                 "the brush face (install %s)\n",
+                 texts.face, kScreenFacePackages);
+    text_.SetFace(texts.brushFace);
+}
+
+std::vector<std::string> WindowOverlay::Families() {
+    FollowTexts();
+    return text_.PrimaryFamilies();
 }
 
 void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {
@@ -213,19 +237,38 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
     return shown_;
 }
 
+WindowOverlay::ControlColumns WindowOverlay::LayOutControls(const ControlNames& names,
+                                                            const std::vector<ControlLine>& lines) {
+    const OverlayTexts& texts = OverlayTextsInUse();
+    ControlColumns columns;
+    for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
+        // Each column as wide as its widest text.
+        int actionWidth = 0;
+        int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
+        int padWidth = names.pad ? InkWidth(kColumnHeadingSize, texts.pad) : 0;
+        text_.SetSize(size);
+        for (const ControlLine& line : lines) {
+            actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
+            keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
+            if (names.pad) {
+                padWidth = std::max(padWidth, text_.Measure(line.padButtons.c_str()).inkRight);
+            }
+        }
+        columns.size = size;
+        columns.keyX = kActionX + actionWidth + kColumnGap;
+        columns.padX = columns.keyX + keyWidth + kColumnGap;
+        const int end = names.pad ? columns.padX + padWidth : columns.keyX + keyWidth;
+        if (end <= shown_.width - kActionX) {
+            break;  // as far from the right edge as the actions from the left
+        }
+    }
+    return columns;
+}
+
 void WindowOverlay::DrawControls(const ControlNames& names) {
     const OverlayTexts& texts = OverlayTextsInUse();
     const std::vector<ControlLine> lines = ControlLines(names, texts);
-    // Each column as wide as its widest text.
-    int actionWidth = 0;
-    int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
-    text_.SetSize(kControlSize);
-    for (const ControlLine& line : lines) {
-        actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
-        keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
-    }
-    const int keyX = kActionX + actionWidth + kColumnGap;
-    const int padX = keyX + keyWidth + kColumnGap;
+    const auto [size, keyX, padX] = LayOutControls(names, lines);
     const int panelX = kActionX - kPanelMargin;
     const int count = static_cast<int>(lines.size());
     Shade(shown_, Rect{panelX, kControlsTop - 32, shown_.width - 2 * panelX,
@@ -236,10 +279,10 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
     }
     int y = kControlsTop;
     for (const ControlLine& line : lines) {
-        Text(kActionX, y, kControlSize, line.action.c_str(), kWhite);
-        Text(keyX, y, kControlSize, line.keys.c_str(), kYellow);
+        Text(kActionX, y, size, line.action.c_str(), kWhite);
+        Text(keyX, y, size, line.keys.c_str(), kYellow);
         if (names.pad) {
-            Text(padX, y, kControlSize, line.padButtons.c_str(), kYellow);
+            Text(padX, y, size, line.padButtons.c_str(), kYellow);
         }
         y += kControlLineHeight;
     }
@@ -337,12 +380,33 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
     constexpr int kTop = 110;
     constexpr int kRowHeight = 28;
     constexpr int kRankX = 80;
-    constexpr int kYenX = 120;
-    constexpr int kEndingX = 260;
-    constexpr int kDateX = 380;
+    constexpr int kRankWidth = 40;  // "10" and a gap
+    constexpr int kGap = 16;
     FollowTexts();
     shown_.pixels = dimmed_.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();
+    // Each column as wide as its widest text, all of them at the size of
+    // the other lines, smaller while they would not fit the screen.
+    int size = kLineSize;
+    int yenX = kRankX + kRankWidth;
+    int endingX = yenX;
+    int dateX = endingX;
+    for (; size >= kSmallestControlSize; size -= 2) {
+        int yenWidth = 0;
+        int endingWidth = 0;
+        int dateWidth = 0;
+        text_.SetSize(size);
+        for (const ScoreRow& row : rows) {
+            yenWidth = std::max(yenWidth, text_.Measure(row.yen.c_str()).inkRight);
+            endingWidth = std::max(endingWidth, text_.Measure(row.ending.c_str()).inkRight);
+            dateWidth = std::max(dateWidth, text_.Measure(row.date.c_str()).inkRight);
+        }
+        endingX = yenX + yenWidth + kGap;
+        dateX = endingX + endingWidth + kGap;
+        if (dateX + dateWidth <= shown_.width - kRankX || size == kSmallestControlSize) {
+            break;
+        }
+    }
     Centred(0, shown_.width, 30, kHeadingSize, texts.bestRuns, kWhite);
     const int panelX = kRankX - kPanelMargin;
     Shade(shown_, Rect{panelX, kTop - 10, shown_.width - 2 * panelX, 10 * kRowHeight + 20});
@@ -359,10 +423,10 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
         const std::uint32_t rgb = lit ? kYellow : kWhite;
         char rank[16];
         std::snprintf(rank, sizeof rank, "%d", i + 1);
-        Text(kRankX, y, kLineSize, rank, rgb);
-        Text(kYenX, y, kLineSize, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
-        Text(kEndingX, y, kLineSize, rows[static_cast<std::size_t>(i)].ending.c_str(), rgb);
-        Text(kDateX, y, kLineSize, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
+        Text(kRankX, y, size, rank, rgb);
+        Text(yenX, y, size, rows[static_cast<std::size_t>(i)].yen.c_str(), rgb);
+        Text(endingX, y, size, rows[static_cast<std::size_t>(i)].ending.c_str(), rgb);
+        Text(dateX, y, size, rows[static_cast<std::size_t>(i)].date.c_str(), rgb);
     }
     char keys[128];
     std::snprintf(keys, sizeof keys, texts.tableKeys, watchKey);

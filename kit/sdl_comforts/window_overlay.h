@@ -39,6 +39,10 @@ struct ControlLine {
 // reads, and what it does.
 std::vector<ControlLine> ControlLines(const ControlNames& names, const OverlayTexts& texts);
 
+// The Debian packages of the screen faces the window's own texts are drawn
+// in (a Japanese gothic and a Latin sans).
+inline constexpr const char* kScreenFacePackages = "fonts-ipafont-gothic fonts-dejavu-core";
+
 class WindowOverlay {
   public:
     // Where the end of a replay's notice is drawn; the rest of the picture
@@ -46,6 +50,13 @@ class WindowOverlay {
     static constexpr Rect kEndNoticeArea{40, 330, 560, 84};
     // Where the score board's answer is drawn, above the notice's panel.
     static constexpr Rect kBoardAnswerArea{40, 312, 560, 38};
+    // The size of the pause screen's controls, two pixels smaller at a time
+    // down to the smallest while their columns would not fit the screen (as
+    // the table's rows from the size of the other lines), and of the other
+    // lines.
+    static constexpr int kControlSize = 20;
+    static constexpr int kSmallestControlSize = 16;
+    static constexpr int kLineSize = 20;
 
     // Its pictures are as large as `width` x `height`.
     void Open(int width, int height);
@@ -57,6 +68,9 @@ class WindowOverlay {
     void Prepare(const char* words);
     // How many glyphs it keeps rasterised: none more once it is prepared.
     std::size_t GlyphsKept() const { return text_.GlyphsKept(); }
+    // The family names of the face its texts are drawn in (the first of
+    // the font chain for the texts in use).
+    std::vector<std::string> Families();
 
     // Keeps a dimmed copy of `last`, the picture the pause screen shows.
     void BeginPause(const PixelBuffer& last);
@@ -86,8 +100,16 @@ class WindowOverlay {
                                   const char* watchKey);
 
   private:
-    // Draws in the face of the texts in use from now on.
+    // Draws in the screen face of the texts in use from now on, or, when it
+    // is not installed, in their brush face (said in one line).
     void FollowTexts();
+    // The size of the controls' text and where their columns start.
+    struct ControlColumns {
+        int size = kControlSize;
+        int keyX = 0;
+        int padX = 0;
+    };
+    ControlColumns LayOutControls(const ControlNames& names, const std::vector<ControlLine>& lines);
     void DrawControls(const ControlNames& names);
     void DrawIndicator(const MasterVolume& volume);
     void Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity = 255);
@@ -100,6 +122,7 @@ class WindowOverlay {
     PixelBuffer dimmed_;
     PixelBuffer shown_;
     TextRenderer text_;
+    std::string followed_;  // the screen face of the texts followed
 };
 
 // Darkens `area` of `buffer`: a translucent black panel under text, as

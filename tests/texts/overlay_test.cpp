@@ -14,7 +14,10 @@
 #include "common/message_catalogue.h"
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
+#include "kit/raster/glyph_cache.h"
+#include "kit/sdl/font_chain.h"
 #include "kit/sdl/key_map.h"
+#include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window_keys.h"
 #include "kit/sdl_comforts/player_commands.h"
 #include "kit/sdl_comforts/volume.h"
@@ -103,6 +106,53 @@ TEST_P(OverlayInLanguage, ThePauseScreensHeadingIsCentred) {
     EXPECT_NEAR((first + last) / 2.0, 319.5, 2.0) << "ink from " << first << " to " << last;
 }
 
+// With a pad's column, every line of the controls stays inside their panel
+// (x = 40 to 600), whichever pad names its buttons.
+TEST_P(OverlayInLanguage, TheControlsStayInsideTheirPanel) {
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    names.pad = true;
+    for (const SDL_GameControllerType pad :
+         {SDL_CONTROLLER_TYPE_XBOXONE, SDL_CONTROLLER_TYPE_PS4, SDL_CONTROLLER_TYPE_UNKNOWN}) {
+        names.padButtons = kit::ButtonNamesOf(pad);
+        for (const bool replay : {false, true}) {
+            names.replay = replay;
+            const kit::PixelBuffer& screen = overlay_.PauseScreen(names, volume);
+            // The panel's own shade over black stays black.
+            const auto [first, last] = InkColumns(screen, 134, 410);
+            EXPECT_GE(first, 40) << "pad " << pad << (replay ? ", replay" : "");
+            EXPECT_LT(last, 600) << "pad " << pad << (replay ? ", replay" : "");
+        }
+    }
+}
+
+// The table's four columns stay apart (three gaps of 12 blank columns or
+// more, wider than any space within a column) and inside its panel (x = 60
+// to 580), with the widest texts a row may hold.
+TEST_P(OverlayInLanguage, TheTablesColumnsStayApartInsideTheirPanel) {
+    const std::vector<kit::ScoreRow> rows = {
+        {"213,400 yen", "good ending", "2026-12-16 07:40:12"},
+        {"213,400円", "グッドエンド", "2026-12-16 07:40:12"},
+    };
+    for (int selected = 0; selected < 2; ++selected) {
+        const kit::PixelBuffer& table = overlay_.ScoreTable({rows[selected]}, 1, "Z");
+        const int top = 110 - 2;
+        const int bottom = 110 + 24;
+        const auto [first, last] = InkColumns(table, top, bottom);
+        EXPECT_GE(first, 60) << rows[selected].ending;
+        EXPECT_LT(last, 580) << rows[selected].ending;
+        int gaps = 0;
+        int blank = 0;
+        for (int x = first; x <= last; ++x) {
+            const auto [from, to] = InkColumns(table, top, bottom, x, x + 1);
+            blank = to < 0 ? blank + 1 : 0;
+            gaps += blank == 12;
+        }
+        EXPECT_EQ(gaps, 3) << rows[selected].ending;
+    }
+}
+
 TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
     kit::MasterVolume volume;
     for (const bool muted : {false, true}) {
@@ -125,6 +175,90 @@ TEST_P(OverlayInLanguage, TheVolumesLabelKeepsClearOfItsBars) {
         const auto [right, end] = InkColumns(picture, 480 - 64, 480 - 24, bar, 640);
         EXPECT_EQ(end, -1) << "ink right of the bars' start at " << right;
     }
+}
+
+// The window's texts are drawn in a face made for screens, the language's
+// own, large enough to read at scale 1: no glyph of a Japanese control line
+// (small kana and punctuation aside) reaches less than 14 pixels of ink.
+TEST_P(OverlayInLanguage, DrawsInTheScreenFaceLargeEnoughToRead) {
+    const std::map<std::string, std::string> screenFace = {{"ja", "IPAPGothic"},
+                                                           {"en", "DejaVu Sans"}};
+    const std::vector<std::string> families = overlay_.Families();
+    EXPECT_NE(std::find(families.begin(), families.end(), screenFace.at(GetParam())),
+              families.end())
+        << "drawn in " << (families.empty() ? "no font" : families.front());
+    if (GetParam() != "ja") {
+        return;
+    }
+    const std::u32string small = U"ァィゥェォッャュョヮぁぃぅぇぉっゃゅょゎー・、。（）：－＋";
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    kit::TextRenderer renderer;
+    renderer.SetFace(kit::OverlayTextsInUse().face);
+    renderer.SetSize(kit::WindowOverlay::kControlSize);
+    int shortest = 1000;
+    std::string shortestGlyph;
+    for (const kit::ControlLine& line : kit::ControlLines(names, kit::OverlayTextsInUse())) {
+        for (const char* p = line.action.c_str(); *p != 0;) {
+            const char* start = p;
+            const char32_t c = kit::NextUtf8CodePoint(p);
+            if (c < 0x3000 || small.find(c) != std::u32string::npos) {
+                continue;
+            }
+            const std::string glyph(start, p);
+            kit::PixelBuffer picture(64, 64, kBlack);
+            renderer.Draw(picture, 8, 8, glyph.c_str(), 0xFFFFFF, kit::PixelOp::kBlend, 255);
+            int top = 64, bottom = -1, left = 64, right = -1;
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    if ((picture.Row(y)[x] & 0xFF) >= 0x40) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            // A flat glyph (一) reads by its width.
+            const int extent = std::max(bottom - top, right - left) + 1;
+            if (extent < shortest) {
+                shortest = extent;
+                shortestGlyph = glyph;
+            }
+        }
+    }
+    EXPECT_GE(shortest, 14) << shortestGlyph << " reaches " << shortest << " pixels";
+}
+
+// Without the screen face the window's texts are drawn in the game's brush
+// face, said once in one line; the overlay draws on.
+TEST(OverlayFace, WithoutTheScreenFaceTheBrushFaceDraws) {
+    ASSERT_EQ(TTF_Init(), 0);
+    kit::OverlayTexts texts = OverlayTextsFromCatalogue();
+    texts.face = "Doromoka No Such Face";
+    kit::UseOverlayTexts(texts);
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer black(640, 480, kBlack);
+    overlay.BeginPause(black);
+    ::testing::internal::CaptureStderr();
+    overlay.Prepare("");
+    kit::MasterVolume volume;
+    kit::ControlNames names;
+    names.punchKey = "Z";
+    const kit::PixelBuffer& screen = overlay.PauseScreen(names, volume);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("Doromoka No Such Face is not installed"), std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-ipafont-gothic"), std::string::npos) << said;
+    const std::vector<std::string> families = overlay.Families();
+    EXPECT_NE(std::find(families.begin(), families.end(), kit::kStandInFace), families.end())
+        << "drawn in " << (families.empty() ? "no font" : families.front());
+    const auto [first, last] = InkColumns(screen, 66, 110);
+    EXPECT_LT(first, last) << "no heading";
+    overlay.Close();
+    kit::UseOverlayTexts(kit::OverlayTexts{});
+    TTF_Quit();
 }
 
 // Prepared at start-up, no overlay rasterises a glyph when it first shows:
