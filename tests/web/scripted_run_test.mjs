@@ -94,6 +94,58 @@ test('a run that draws a picture still on its way waits for it, then shows the d
     await context.close();
   }
 });
+// The title draws no text, so the glyphs come after the first picture: the
+// title is the desktop's without them, and a run that draws text before
+// they have come waits for them, then shows the desktop's text.
+test('the first picture needs no glyphs, and text drawn before they have come waits for them', async () => {
+  const context = await suite.chromium.browser.createBrowserContext();
+  const glyphsHeld = async (address) => {
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    let release = null;
+    const held = new Promise((done) => {
+      release = done;
+    });
+    page.on('request', (request) => {
+      if (request.url().endsWith('/files-ja.pack')) {
+        held.then(() => request.continue());
+      } else {
+        request.continue();
+      }
+    });
+    const {console} = await open(suite.chromium.browser, suite.server.url, address, 'ja', page);
+    return {page, console, release};
+  };
+  const releases = [];
+  try {
+    const title = await glyphsHeld('?seed=7');
+    releases.push(title.release);
+    await until(title.page, () => window.doromoka && doromoka.presents >= 3, 30000);
+    const titleShot = join(suite.work, 'title-without-glyphs.png');
+    runDesktopSim(['--frames', '2', '--shot', `2:${titleShot}`]);
+    const titleDifference = await compareCanvas(title.page, titleShot);
+    assert.equal(titleDifference.outside, 0, `the title differs: ${JSON.stringify(titleDifference)}`);
+    await title.page.close();
+
+    const script = replayScript('title_and_opening');
+    const pass = 500;
+    const {shot} = desktopRun(script, 1, pass, false);
+    const run = await glyphsHeld(query(script, 1, pass));
+    releases.push(run.release);
+    await until(run.page, () => window.doromoka && doromoka.marks.waitedForFile !== undefined, 30000);
+    const waiting = await run.page.evaluate(() => ({pass: doromoka.pass, scene: doromoka.scene,
+                                                    status: !document.getElementById('status').hidden}));
+    assert.ok(waiting.status && waiting.pass < pass, JSON.stringify(waiting));
+    run.release();
+    await until(run.page, (p) => doromoka.shownPass === p, 60000, pass);
+    const difference = await compareCanvas(run.page, shot);
+    assert.equal(difference.outside, 0, `pass ${pass} differs: ${JSON.stringify(difference)}`);
+    assert.deepEqual(run.console.filter((line) => /doromoka:|error/i.test(line)), []);
+  } finally {
+    releases.forEach((release) => release());
+    await context.close();
+  }
+});
 test('the page speaks the browser\'s language, and ?lang= overrides it', async () => {
   const script = replayScript('title_and_opening');
   const {shot} = desktopRun(script, 1, 500, false);
