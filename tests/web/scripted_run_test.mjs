@@ -53,6 +53,24 @@ test('a scripted run shows, pass for pass, the picture of the desktop runner', a
 });
 
 
+// Holds back the page's requests for the pack `name` until the function
+// it resolves to is called.
+async function holdBack(page, name) {
+  await page.setRequestInterception(true);
+  let release = null;
+  const held = new Promise((done) => {
+    release = done;
+  });
+  page.on('request', (request) => {
+    if (request.url().endsWith(`/${name}`)) {
+      held.then(() => request.continue());
+    } else {
+      request.continue();
+    }
+  });
+  return release;
+}
+
 // The round's pictures come after the first picture: a run that reaches
 // the round before they have come waits for them, with the progress bar,
 // then goes on to the same picture as the desktop's.
@@ -64,18 +82,7 @@ test('a run that draws a picture still on its way waits for it, then shows the d
   // cache and its service worker's.
   const context = await suite.chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setRequestInterception(true);
-  let release = null;
-  const held = new Promise((done) => {
-    release = done;
-  });
-  page.on('request', (request) => {
-    if (request.url().endsWith('/scenes.pack')) {
-      held.then(() => request.continue());
-    } else {
-      request.continue();
-    }
-  });
+  const release = await holdBack(page, 'scenes.pack');
   try {
     const {console} = await open(suite.chromium.browser, suite.server.url, query(script, 3, pass), 'ja', page);
     await until(page, () => window.doromoka && doromoka.marks.waitedForFile !== undefined, 30000);
@@ -101,18 +108,7 @@ test('the first picture needs no glyphs, and text drawn before they have come wa
   const context = await suite.chromium.browser.createBrowserContext();
   const glyphsHeld = async (address) => {
     const page = await context.newPage();
-    await page.setRequestInterception(true);
-    let release = null;
-    const held = new Promise((done) => {
-      release = done;
-    });
-    page.on('request', (request) => {
-      if (request.url().endsWith('/files-ja.pack')) {
-        held.then(() => request.continue());
-      } else {
-        request.continue();
-      }
-    });
+    const release = await holdBack(page, 'files-ja.pack');
     const {console} = await open(suite.chromium.browser, suite.server.url, address, 'ja', page);
     return {page, console, release};
   };
