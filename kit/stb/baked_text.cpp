@@ -27,8 +27,9 @@ void BakedText::Open() {
         std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n", glyphPackPath_.c_str(),
                      error.c_str());
     }
-    // A font still on its way only draws what the baked glyphs lack.
-    const bool arriving = baked && fontArriving_ && fontArriving_(fontPath_);
+    // A font still on its way is read once it has come (the page's glyphs
+    // may have failed to come before it).
+    const bool arriving = fontArriving_ && fontArriving_(fontPath_);
     if (arriving) {
         font_.OpenOnArrival(fontPath_);
     }

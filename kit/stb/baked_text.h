@@ -17,7 +17,7 @@ class BakedText {
   public:
     // `fontArriving`, if given, says whether the font is still on its way
     // (the page fetches it after the first picture): it is then read once it
-    // has come, and only asked when the baked glyphs are there.
+    // has come.
     BakedText(std::string glyphPackPath, std::string fontPath,
               std::function<bool(const std::string&)> fontArriving = {});
 

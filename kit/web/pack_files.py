@@ -11,10 +11,12 @@ font and the translations).
 
     files.pack        what the title needs: its pictures and the
                       translations
-    files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack):
-                      only the player's language is fetched
+    files-LANG.pack   the glyphs of one language (font/glyphs-LANG.pack),
+                      fetched first after the first picture, which has no
+                      text: only the player's language is fetched, and the
+                      first text drawn before it has come waits for it
     scenes.pack       the other scenes' pictures and the sound effects,
-                      fetched first after the first picture (the game
+                      fetched next (the game
                       waits, with the progress bar, for a picture it draws
                       before its pack has come)
     music-TRACK.pack  one piece of music each (File/Sound/BGM/TRACK.mp3),
@@ -28,7 +30,7 @@ font and the translations).
                       it first only for a language without baked glyphs
 
     {"packs": [{"name": "files.pack", "size": N, "sha256": HEX}, ...
-               {"name": "files-ja.pack", ..., "lang": "ja"},
+               {"name": "files-ja.pack", ..., "lang": "ja", "later": true},
                {"name": "scenes.pack", ..., "later": true},
                {"name": "music-RezededeTitle.pack", ..., "later": true}, ...
                {"name": "font.pack", ..., "later": true, "font": true}],
@@ -56,7 +58,7 @@ def pack_of(name):
     """The pack `name` goes into, with that pack's own fields."""
     glyphs = GLYPHS.match(name)
     if glyphs:
-        return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1)}
+        return f"files-{glyphs.group(1)}.pack", {"lang": glyphs.group(1), "later": True}
     if name.startswith("File/Sound/BGM/"):
         return f"music-{os.path.splitext(os.path.basename(name))[0]}.pack", {"later": True}
     if name == FONT:
@@ -67,14 +69,17 @@ def pack_of(name):
 
 
 def later_order(source):
-    """The title's files first, then the other scenes', the music in its
-    order, and the font last: the order the page fetches them in."""
+    """The title's files first, then the glyphs, the other scenes', the
+    music in its order, and the font last: the order the page fetches them
+    in."""
     name = source[0]
+    if GLYPHS.match(name):
+        return (1, 0)
     if name in LATER_MUSIC:
         return (2, LATER_MUSIC.index(name))
     if name == FONT:
         return (3, 0)
-    return (1, 0) if pack_of(name)[1].get("later") else (0, 0)
+    return (1, 1) if pack_of(name)[1].get("later") else (0, 0)
 
 
 def main():

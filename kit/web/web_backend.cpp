@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/go_on.h"
@@ -95,6 +97,12 @@ class WebBackend : public Backend {
     }
     void AwaitArriving(int handle);
     void RunPendingPreparation();
+    // The glyphs come after the first picture (the title draws no text): a
+    // text prepared before they have come is prepared once they are there,
+    // and the first text drawn before then waits for them.
+    bool GlyphsComing();
+    void AwaitGlyphs();
+    void PrepareWaitingTexts();
     bool PlayerKeys() const { return options_.page && options_.keys == nullptr; }
     void ShowPrompt();
 
@@ -105,6 +113,8 @@ class WebBackend : public Backend {
     // Start-up work that waits for the pictures still on their way.
     void (*pendingPreparation_)() = nullptr;
     BakedText text_;
+    std::vector<std::pair<int, std::string>> waitingTexts_;  // size, text
+    bool glyphsThere_ = false;
     std::vector<std::uint8_t> rgba_;  // the back buffer as the canvas takes it
     double passStart_ = 0;
     int scriptedPasses_ = 0;
@@ -175,6 +185,8 @@ int WebBackend::PresentFrame() {
     ArrivingPictures::Picture arrived;
     if (!arriving_.Empty() && arriving_.TakeArrived(arrived)) {
         AddArrived(arrived);
+    } else if (!waitingTexts_.empty() && !GlyphsComing()) {
+        PrepareWaitingTexts();
     } else if (pendingPreparation_ != nullptr && arriving_.Empty()) {
         RunPendingPreparation();
     }
@@ -385,16 +397,45 @@ int WebBackend::DeleteSound(int handle) {
     return 0;
 }
 
-void WebBackend::PrepareText(int size, const char* text) {
-    if (canvas_.IsOpen() && text != nullptr) {
-        text_.Prepare(size, text);
+bool WebBackend::GlyphsComing() {
+    if (!glyphsThere_) {
+        glyphsThere_ = !Arriving(options_.glyphPackPath.c_str());
     }
+    return !glyphsThere_;
+}
+
+void WebBackend::AwaitGlyphs() {
+    if (GlyphsComing()) {
+        page::WaitForFile(options_.glyphPackPath.c_str());
+        glyphsThere_ = true;
+    }
+    PrepareWaitingTexts();
+}
+
+void WebBackend::PrepareWaitingTexts() {
+    for (const auto& [size, text] : waitingTexts_) {
+        text_.Prepare(size, text.c_str());
+    }
+    waitingTexts_.clear();
+    waitingTexts_.shrink_to_fit();
+}
+
+void WebBackend::PrepareText(int size, const char* text) {
+    if (!canvas_.IsOpen() || text == nullptr) {
+        return;
+    }
+    if (GlyphsComing()) {
+        waitingTexts_.emplace_back(size, text);
+        return;
+    }
+    text_.Prepare(size, text);
 }
 
 int WebBackend::DrawText(int x, int y, const char* text, unsigned color, unsigned edgeColor) {
     if (!canvas_.IsOpen() || text == nullptr) {
         return -1;
     }
+    AwaitGlyphs();
     // An edge comes only with outlines on (kit::SetTextOutlines).
     text_.Draw(canvas_.TargetPixels(), x, y, text, color & 0xFFFFFFu, edgeColor, canvas_.TextOp(),
                canvas_.BlendAmount());

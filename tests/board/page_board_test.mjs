@@ -30,7 +30,7 @@ async function submit(name, keys) {
 
 before(async () => {
   mkdirSync(web);
-  for (const file of ['index.html', 'page.css', 'preload.js', 'texts.js', 'menu.js', 'board.js']) {
+  for (const file of ['index.html', 'page.css', 'texts.js', 'menu.js', 'board.js']) {
     copyFileSync(join(sourceRoot, 'kit/web/page', file), join(web, file));
   }
   const started = await startBoard(boardProgram, join(folder, 'board.sqlite'), web);

@@ -115,10 +115,10 @@ test('the first download holds only what the title needs; the rest comes after t
     const bar = await page.evaluate(() => ({value: document.getElementById('progress').value,
                                             hidden: document.getElementById('status').hidden}));
     assert.deepEqual(bar, {value: 1, hidden: true});
-    // Before the first picture: the program, the title's pack and the
-    // glyphs of the game's language. After it, in the order the game needs
-    // them: the other scenes' pictures and effects, the music, the font.
-    // The other language's glyphs not at all.
+    // Before the first picture: the program and the title's pack (the
+    // title draws no text). After it, in the order the game needs them: the
+    // glyphs of the game's language, the other scenes' pictures and
+    // effects, the music, the font. The other language's glyphs not at all.
     await until(page, () => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/font.pack')),
                 30000);
     const {first, packs} = await page.evaluate(() => ({
@@ -127,11 +127,11 @@ test('the first download holds only what the title needs; the rest comes after t
         .map((entry) => ({name: entry.name.replace(/^.*\//, ''), start: entry.startTime, end: entry.responseEnd})),
     }));
     const before = packs.filter((entry) => entry.start < first).map((entry) => entry.name).sort();
-    assert.deepEqual(before, ['doromoka.wasm', 'files-ja.pack', 'files.json', 'files.pack'], JSON.stringify(packs));
+    assert.deepEqual(before, ['doromoka.wasm', 'files.json', 'files.pack'], JSON.stringify(packs));
     assert.ok(packs.filter((entry) => entry.start < first).every((entry) => entry.end <= first), JSON.stringify(packs));
     const after = packs.filter((entry) => entry.start >= first).sort((a, b) => a.start - b.start).map((entry) => entry.name);
-    assert.deepEqual(after, ['scenes.pack', 'music-RezededeTitle.pack', 'music-RezededeTheme.pack',
-                             'music-RezededeEnding.pack', 'music-RezededeBAD.pack', 'font.pack'], JSON.stringify(packs));
+    assert.deepEqual(after, ['files-ja.pack', 'scenes.pack', 'music-RezededeTitle.pack',
+                             'music-RezededeTheme.pack', 'music-RezededeEnding.pack', 'music-RezededeBAD.pack', 'font.pack'], JSON.stringify(packs));
     await page.close();
   } finally {
     await chromium.close();
@@ -148,6 +148,8 @@ const LATER_CASES = [
    said: ['doromoka: cannot fetch the music (music-RezededeTitle.pack: HTTP 404)'], line: /音楽/},
   {pack: 'scenes.pack', said: ['doromoka: cannot fetch the pictures (scenes.pack: HTTP 404)'],
    named: /^doromoka: cannot load File\/Graph\/[^:]+\.png: No such file or directory$/, line: /絵/},
+  {pack: 'files-ja.pack', said: ['doromoka: cannot fetch the glyphs (files-ja.pack: HTTP 404)'],
+   named: /^doromoka: cannot read the glyphs \/font\/glyphs-ja\.pack \(/, line: /文字/},
   {pack: 'font.pack', said: ['doromoka: cannot fetch the font (font.pack: HTTP 404)'], line: /文字/},
   {pack: 'board.js', said: ['doromoka: board.js did not load'], line: /board\.js/},
 ];

@@ -73,13 +73,17 @@ test('corrupt or disabled storage costs one console line, and the game plays on'
   ];
   for (const {name, setUp} of cases) {
     const page = await suite.chromium.browser.newPage();
-    await page.goto(suite.server.url + 'files.json');  // the page's origin, for its storage
+    // The page's origin, for its storage, past the service worker of the
+    // test before, which answers any address with the game's page.
+    await page.setBypassServiceWorker(true);
+    await page.goto(suite.server.url + 'files.json');
     await page.evaluate(() => localStorage.clear());
     if (name === 'disabled') {
       await page.evaluateOnNewDocument(setUp);
     } else {
       await page.evaluate(setUp);
     }
+    await page.setBypassServiceWorker(false);
     const {console} = await open(suite.chromium.browser, suite.server.url, '', 'en-GB', page);
     await until(page, () => window.doromoka && doromoka.pass > 30 && doromoka.roundEnded, 20000);
     // A round's end with storage in this state: still nothing more said.

@@ -53,6 +53,24 @@ test('a scripted run shows, pass for pass, the picture of the desktop runner', a
 });
 
 
+// Holds back the page's requests for the pack `name` until the function
+// it resolves to is called.
+async function holdBack(page, name) {
+  await page.setRequestInterception(true);
+  let release = null;
+  const held = new Promise((done) => {
+    release = done;
+  });
+  page.on('request', (request) => {
+    if (request.url().endsWith(`/${name}`)) {
+      held.then(() => request.continue());
+    } else {
+      request.continue();
+    }
+  });
+  return release;
+}
+
 // The round's pictures come after the first picture: a run that reaches
 // the round before they have come waits for them, with the progress bar,
 // then goes on to the same picture as the desktop's.
@@ -64,18 +82,7 @@ test('a run that draws a picture still on its way waits for it, then shows the d
   // cache and its service worker's.
   const context = await suite.chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setRequestInterception(true);
-  let release = null;
-  const held = new Promise((done) => {
-    release = done;
-  });
-  page.on('request', (request) => {
-    if (request.url().endsWith('/scenes.pack')) {
-      held.then(() => request.continue());
-    } else {
-      request.continue();
-    }
-  });
+  const release = await holdBack(page, 'scenes.pack');
   try {
     const {console} = await open(suite.chromium.browser, suite.server.url, query(script, 3, pass), 'ja', page);
     await until(page, () => window.doromoka && doromoka.marks.waitedForFile !== undefined, 30000);
@@ -91,6 +98,47 @@ test('a run that draws a picture still on its way waits for it, then shows the d
     assert.deepEqual(console.filter((line) => /doromoka:|error/i.test(line)), []);
   } finally {
     release();
+    await context.close();
+  }
+});
+// The title draws no text, so the glyphs come after the first picture: the
+// title is the desktop's without them, and a run that draws text before
+// they have come waits for them, then shows the desktop's text.
+test('the first picture needs no glyphs, and text drawn before they have come waits for them', async () => {
+  const context = await suite.chromium.browser.createBrowserContext();
+  const glyphsHeld = async (address) => {
+    const page = await context.newPage();
+    const release = await holdBack(page, 'files-ja.pack');
+    const {console} = await open(suite.chromium.browser, suite.server.url, address, 'ja', page);
+    return {page, console, release};
+  };
+  const releases = [];
+  try {
+    const title = await glyphsHeld('?seed=7');
+    releases.push(title.release);
+    await until(title.page, () => window.doromoka && doromoka.presents >= 3, 30000);
+    const titleShot = join(suite.work, 'title-without-glyphs.png');
+    runDesktopSim(['--frames', '2', '--shot', `2:${titleShot}`]);
+    const titleDifference = await compareCanvas(title.page, titleShot);
+    assert.equal(titleDifference.outside, 0, `the title differs: ${JSON.stringify(titleDifference)}`);
+    await title.page.close();
+
+    const script = replayScript('title_and_opening');
+    const pass = 500;
+    const {shot} = desktopRun(script, 1, pass, false);
+    const run = await glyphsHeld(query(script, 1, pass));
+    releases.push(run.release);
+    await until(run.page, () => window.doromoka && doromoka.marks.waitedForFile !== undefined, 30000);
+    const waiting = await run.page.evaluate(() => ({pass: doromoka.pass, scene: doromoka.scene,
+                                                    status: !document.getElementById('status').hidden}));
+    assert.ok(waiting.status && waiting.pass < pass, JSON.stringify(waiting));
+    run.release();
+    await until(run.page, (p) => doromoka.shownPass === p, 60000, pass);
+    const difference = await compareCanvas(run.page, shot);
+    assert.equal(difference.outside, 0, `pass ${pass} differs: ${JSON.stringify(difference)}`);
+    assert.deepEqual(run.console.filter((line) => /doromoka:|error/i.test(line)), []);
+  } finally {
+    releases.forEach((release) => release());
     await context.close();
   }
 });

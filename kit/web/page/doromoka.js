@@ -142,7 +142,7 @@
   // page (texts.js); the game plays on without it.
   const LATER_PACKS = {'scenes.pack': ['the pictures', 'missingPictures'], 'font.pack': ['the font', 'missingFont']};
   const packHolds = (pack) => LATER_PACKS[pack] || (pack.startsWith('music-') ? ['the music', 'missingMusic']
-                                                                              : [pack, 'missingPictures']);
+    : pack.startsWith('files-') ? ['the glyphs', 'missingFont'] : [pack, 'missingPictures']);
   let fetchingLater = false;
   const fetchLater = () => {
     if (fetchingLater) {

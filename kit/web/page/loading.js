@@ -152,9 +152,10 @@
   let laterPaths = new Set();
   let laterFetched = null;
 
-  // The game's files for the title as [path, bytes] pairs: files.pack and
-  // the glyphs of the game's language. The rest comes after the first
-  // picture (loading.fetchLater).
+  // The game's files for the title as [path, bytes] pairs: files.pack (and
+  // the font for a language without baked glyphs). The rest, the glyphs of
+  // the game's language first, comes after the first picture
+  // (loading.fetchLater).
   loading.fetchFiles = async (wantedLanguage) => {
     const index = await retried(async () => {
       const response = await fetchOk('files.json');
@@ -175,9 +176,9 @@
     // language has no baked glyphs, when the title's text needs it.
     const glyphsBaked = paths.has(`font/glyphs-${loading.language}.pack`);
     const now = (pack) => (pack.font ? !glyphsBaked : !pack.later);
-    const wanted = (pack) => now(pack) && (pack.lang === undefined || pack.lang === loading.language);
-    const first = index.packs.filter(wanted);
-    laterPacks = index.packs.filter((pack) => pack.later && !first.includes(pack));
+    const spoken = (pack) => pack.lang === undefined || pack.lang === loading.language;
+    const first = index.packs.filter((pack) => now(pack) && spoken(pack));
+    laterPacks = index.packs.filter((pack) => pack.later && spoken(pack) && !first.includes(pack));
     laterPaths = new Set(index.files.filter((entry) => laterPacks.includes(index.packs[entry[1]]))
       .map((entry) => entry[0]));
     const total = first.reduce((sum, pack) => sum + pack.size, 0);
