@@ -113,7 +113,7 @@ for package in "$work"/first/*.deb "$work"/first/*.ddeb; do
         # Which files differ, as a lead.
         mkdir -p "$work/second/a" "$work/second/b"
         dpkg-deb -R "$package" "$work/second/a" && dpkg-deb -R "$work/second/$name" "$work/second/b" &&
-            diff -rq "$work/second/a" "$work/second/b" | head -n 20
+            { diff -rq "$work/second/a" "$work/second/b" | head -n 20 || true; }
         fail "$name differs between two builds"
     fi
 done
