@@ -62,6 +62,10 @@ test('after one visit the page starts with no network', async () => {
     for (const file of ['/index.html', '/doromoka.js', '/doromoka.wasm', '/files.pack', '/files.json', '/touch.js']) {
       assert.ok(kept.files.includes(file), `${file} is not kept: ${kept.files}`);
     }
+    // Another address opened in the tab is that file, not the page.
+    await page.goto(server.url + 'files.json', {waitUntil: 'load'});
+    const opened = await page.evaluate(() => document.body.innerText);
+    assert.doesNotThrow(() => JSON.parse(opened), `files.json opened as: ${opened.slice(0, 80)}`);
     server.close();
     // No server any more: the page, its program and its files come from the cache.
     await page.goto(server.url + '?seed=9', {waitUntil: 'load'});

@@ -79,9 +79,13 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) {
     return;
   }
-  // The page with any query (?seed=, ?keys=...) is the one index.html.
-  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : request;
+  // The page with any query (?seed=, ?keys=...) is the one index.html. Any
+  // other address opened in the tab (a file, the board's answers) is itself.
+  const scope = new URL(self.registration.scope).pathname;
+  const page = request.mode === 'navigate' &&
+    (url.pathname === scope || url.pathname === scope + 'index.html');
+  const key = page ? new URL('index.html', self.registration.scope).href : request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, {ignoreSearch: request.mode === 'navigate'}))
+    .then((cache) => cache.match(key, {ignoreSearch: page}))
     .then((cached) => cached || fetch(request)));
 });
