@@ -1,8 +1,6 @@
 #include "kit/win32/window_backend.h"
 
 #include <windows.h>
-// (after windows.h, whose types it uses)
-#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,13 +9,13 @@
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/win32/frame_pacing.h"
 
 namespace kit {
 namespace {
 
 constexpr wchar_t kClassName[] = L"doromoka";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr double kPassSeconds = 1.0 / 60.0;
 
 std::wstring Wide(const char* text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
@@ -27,13 +25,6 @@ std::wstring Wide(const char* text) {
     }
     wide.resize(std::wcslen(wide.c_str()));
     return wide;
-}
-
-double Seconds() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 class WindowBackend : public OffscreenBackend {
@@ -74,7 +65,7 @@ class WindowBackend : public OffscreenBackend {
     char down_[256] = {};
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
-    double nextPass_ = 0;
+    WindowPacing pacing_;
 };
 
 // The largest whole multiple of 640 x 480 whose window fits the work area.
@@ -120,10 +111,7 @@ int WindowBackend::Init() {
         ToggleFullscreen();
     }
     SetTextOutlines(settings_.hudOutline);
-    // Sleep to the millisecond, not to the system's default tick of 15.6 ms,
-    // which would make a 60 Hz pass wait for two ticks.
-    timeBeginPeriod(1);
-    nextPass_ = Seconds();
+    pacing_.Start(window_);
     return 0;
 }
 
@@ -131,7 +119,6 @@ void WindowBackend::End() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
         window_ = nullptr;
-        timeEndPeriod(1);
         SetTextOutlines(false);
     }
     OffscreenBackend::End();
@@ -306,20 +293,14 @@ int WindowBackend::PresentFrame() {
     HDC dc = GetDC(window_);
     Paint(dc);
     ReleaseDC(window_, dc);
-    // 60 passes a second; a pass that came late does not make the next ones
-    // hurry.
-    const double now = Seconds();
-    nextPass_ = std::max(nextPass_ + kPassSeconds, now);
-    while (Seconds() < nextPass_) {
-        const double left = nextPass_ - Seconds();
-        Sleep(left > 0.002 ? static_cast<DWORD>((left - 0.001) * 1000) : 0);
-    }
+    pacing_.AfterPresent();
     return 0;
 }
 
 int WindowBackend::PumpMessages() {
     MSG message;
     // Without the focus the game's time stands still until it comes back.
+    bool held = false;
     do {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -327,12 +308,15 @@ int WindowBackend::PumpMessages() {
         }
         if (!focused_ && !closed_) {
             WaitMessage();
+            held = true;
         }
     } while (!focused_ && !closed_);
     if (closed_) {
         return 1;
     }
-    nextPass_ = std::max(nextPass_, Seconds());
+    if (held) {
+        pacing_.Reset();  // the next frame counts from now, not from before the hold
+    }
     return 0;
 }
 
