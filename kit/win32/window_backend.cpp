@@ -9,7 +9,9 @@
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/win32/dpi.h"
 #include "kit/win32/frame_pacing.h"
+#include "kit/win32/window_icon.h"
 
 namespace kit {
 namespace {
@@ -66,17 +68,14 @@ class WindowBackend : public OffscreenBackend {
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
     WindowPacing pacing_;
+    WindowIcons icons_;
 };
 
 // The largest whole multiple of 640 x 480 whose window fits the work area.
 int WindowBackend::Scale() const {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    const int width = (area.right - area.left) - (frame.right - frame.left);
-    const int height = (area.bottom - area.top) - (frame.bottom - frame.top);
-    return std::max(1, std::min(width / 640, height / 480));
+    return LargestWholeMultiple(area, 640, 480, kStyle, SystemDpi());
 }
 
 int WindowBackend::Init() {
@@ -86,26 +85,28 @@ int WindowBackend::Init() {
     if (window_ != nullptr) {
         return 0;
     }
-    SetProcessDPIAware();
+    BecomeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW type{};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
     type.lpfnWndProc = Procedure;
     type.hInstance = instance;
     type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     type.lpszClassName = kClassName;
-    RegisterClassW(&type);
+    type.hIcon = SharedProgramIcon(GetSystemMetrics(SM_CXICON));
+    type.hIconSm = SharedProgramIcon(GetSystemMetrics(SM_CXSMICON));
+    RegisterClassExW(&type);
     const int scale = Scale();
-    RECT size{0, 0, 640 * scale, 480 * scale};
-    AdjustWindowRectEx(&size, kStyle, FALSE, 0);
+    const SIZE size = WindowSizeFor(640 * scale, 480 * scale, kStyle, SystemDpi());
     window_ = CreateWindowExW(0, kClassName, Wide(title_.c_str()).c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, size.right - size.left, size.bottom - size.top,
-                              nullptr, nullptr, instance, this);
+                              CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         error_ = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
         OffscreenBackend::End();
         return 1;
     }
+    icons_.Show(window_, WindowDpi(window_));
     ShowWindow(window_, SW_SHOW);
     if (settings_.fullscreen) {
         ToggleFullscreen();
@@ -164,6 +165,23 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
             if (message == WM_SYSKEYDOWN && w == VK_F4) {
                 return DefWindowProcW(window_, message, w, l);
             }
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // Onto a monitor of another DPI: at the largest whole multiple
+            // that fits there, or filling it in fullscreen.
+            const RECT place = PlaceAtNewDpi(*reinterpret_cast<const RECT*>(l), 640, 480, kStyle,
+                                             HIWORD(w), fullscreen_);
+            SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            icons_.Show(window_, HIWORD(w));
+            InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        }
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the picture, where its texts still read.
+            const SIZE smallest = WindowSizeFor(640, 480, kStyle, WindowDpi(window_));
+            reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {smallest.cx, smallest.cy};
             return 0;
         }
         case WM_PAINT: {
