@@ -7,7 +7,8 @@
 # 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
 # a start with fullscreen=1 there opens fullscreen; a copy without File/
 # beside it names that in one line and opens its window all the same; a game
-# played with --record replays in the runner to where it was left. Both
+# played with --record replays in the runner to where it was left, both
+# programs taking a path that is not ASCII (their code page is UTF-8). Both
 # programs carry their manifest (per-monitor DPI, Windows 10 and 11, UTF-8),
 # the game's icon in six sizes and their version; the window shows the icon
 # (_NET_WM_ICON: the desktop's 32 x 32 picture, pixel for pixel, and a 16 x 16).
@@ -185,17 +186,18 @@ grep -q "no File/ folder" "$work/alone.err" && [ "$(grep -c "File/" "$work/alone
 echo "without File/: $(grep "File/" "$work/alone.err")"
 
 # A recording: Z at the title, then the opening for a while; the runner
-# replays it to the opening.
-recorded="$work/recorded"
+# replays it to the opening. In a folder named in Japanese: the command
+# line's paths reach both programs' files whole.
+recorded="$work/記録"
 mkdir -p "$recorded"
 start_game "$game" "$work/record.err" --record "$recorded/played.keys"
 xdotool key --clearmodifiers z
 sleep 1
 close_game
-[ -s "$recorded/played.keys" ] || fail "no recording in recorded/: $(head -c 400 "$work/record.err")"
+[ -s "$recorded/played.keys" ] || fail "no recording in 記録/: $(head -c 400 "$work/record.err")"
 "$wine" "$(dirname "$game")/doromoka-sim.exe" --keys "$recorded/played.keys" --trace "$recorded/played.trace" \
     2>"$work/replay.err" || fail "the runner cannot replay the recording: $(head -c 400 "$work/replay.err")"
 tail -n 1 "$recorded/played.trace" | grep -q '"scene":"Opening"' ||
     fail "the recording does not replay to the opening: $(tail -n 1 "$recorded/played.trace" | head -c 300)"
-echo "a recording of $(($(wc -l < "$recorded/played.trace") - 1)) passes replays to the opening"
+echo "a recording of $(($(wc -l < "$recorded/played.trace") - 1)) passes in 記録/ replays to the opening"
 echo "PASS"
