@@ -5,9 +5,11 @@
 
 Watches WINDOW_ID (on $DISPLAY) for SECONDS through the X server's DAMAGE
 extension, one report per drawing into the window (a present draws the whole
-picture at once), stamps each report with the monotonic clock, and prints
-the pictures per second and the spread of the times between them. A game
-that shows a picture each pass shows its passes per second this way.
+picture at once), and prints the pictures per second and the spread of the
+times between them: by the X server's own stamps (whole milliseconds, when
+it drew), and by this reader's clock as each report arrives (finer, but
+late when the reader is). A game that shows a picture each pass shows its
+passes per second this way.
 """
 import ctypes
 import ctypes.util
@@ -50,7 +52,7 @@ def main():
     x11.XSync(display, 0)
     event = (ctypes.c_long * 24)()  # XEvent: its type is the first int
     fd = x11.XConnectionNumber(display)
-    stamps = []
+    stamps, server_stamps = [], []
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         if x11.XPending(display) == 0:
@@ -60,23 +62,25 @@ def main():
         if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] != event_base.value:
             continue
         stamps.append(time.monotonic())
+        server_stamps.append(event[7])  # XDamageNotifyEvent's timestamp, in ms
         # Subtracting the damage lets the next drawing report again.
         xdamage.XDamageSubtract(display, damage, 0, 0)
         x11.XFlush(display)
     if len(stamps) < 3:
         sys.exit(f"picture_times.py: only {len(stamps)} pictures in {seconds:g} s")
-    gaps = sorted((b - a) * 1000 for a, b in zip(stamps, stamps[1:]))
-    span = stamps[-1] - stamps[0]
+    span = (server_stamps[-1] - server_stamps[0]) / 1000
+    print(f"pictures per second  {(len(stamps) - 1) / span:7.2f}  ({len(stamps) - 1} in {span:.2f} s)")
+    for name, times in (("server", [t / 1000 for t in server_stamps]), ("reader", stamps)):
+        gaps = sorted((b - a) * 1000 for a, b in zip(times, times[1:]))
 
-    def share(low, high):
-        return 100 * sum(low <= gap < high for gap in gaps) / len(gaps)
+        def share(low, high, gaps=gaps):
+            return 100 * sum(low <= gap < high for gap in gaps) / len(gaps)
 
-    print(f"pictures per second  {len(gaps) / span:7.2f}  ({len(gaps)} in {span:.2f} s)")
-    print(f"between pictures, ms mean {statistics.mean(gaps):6.2f}  sd {statistics.pstdev(gaps):5.2f}  "
-          f"min {gaps[0]:5.2f}  median {gaps[len(gaps) // 2]:5.2f}  "
-          f"p99 {gaps[int(len(gaps) * 0.99)]:5.2f}  max {gaps[-1]:6.2f}")
-    print(f"within 1 ms of 16.67 {share(15.67, 17.67):5.1f} %   "
-          f"within 2 ms {share(14.67, 18.67):5.1f} %   over 25 ms {share(25, 1e9):4.1f} %")
+        print(f"{name}: between pictures, ms mean {statistics.mean(gaps):6.2f}  sd {statistics.pstdev(gaps):5.2f}  "
+              f"min {gaps[0]:5.2f}  median {gaps[len(gaps) // 2]:5.2f}  "
+              f"p99 {gaps[int(len(gaps) * 0.99)]:5.2f}  max {gaps[-1]:6.2f};  "
+              f"within 1 ms of 16.67 {share(15.67, 17.67):5.1f} %, within 2 ms {share(14.67, 18.67):5.1f} %, "
+              f"over 25 ms {share(25, 1e9):4.1f} %")
 
 
 if __name__ == "__main__":
