@@ -10,12 +10,13 @@
 
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "kit/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(kit::Utf8Path(path), error);
     if (error || status.type() == fs::file_type::not_found) {
         return false;
     }
@@ -41,14 +42,14 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
 
 std::string SettingsPath() {
     const char* roaming = std::getenv("APPDATA");
-    if (roaming == nullptr || !fs::path(roaming).is_absolute()) {
+    if (roaming == nullptr || !kit::Utf8Path(roaming).is_absolute()) {
         return "";
     }
-    return (fs::path(roaming) / "doromoka" / "settings.conf").string();
+    return (kit::Utf8Path(roaming) / "doromoka" / "settings.conf").string();
 }
 
 SettingsFolderLock::SettingsFolderLock(const std::string& path) {
-    const std::string lock = (fs::path(path).parent_path() / ".settings.lock").string();
+    const std::string lock = (kit::Utf8Path(path).parent_path() / ".settings.lock").string();
     HANDLE file = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "kit/utf8_path.h"
+
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412deu;
@@ -108,11 +110,11 @@ bool MessageCatalogue::Load(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code code;
     // Not a FIFO or a device: reading one could wait for ever.
-    if (!fs::is_regular_file(path, code)) {
+    if (!fs::is_regular_file(kit::Utf8Path(path), code)) {
         error = code ? code.message() : "not a regular file";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(path, code);
+    const std::uintmax_t size = fs::file_size(kit::Utf8Path(path), code);
     if (code || size > kMaxBytes) {
         error = code ? code.message() : "too large for a catalogue";
         return false;

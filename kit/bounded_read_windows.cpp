@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "kit/bounded_read.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool ReadAtMost(const std::string& path, std::size_t limit, std::string& text, s
         return ReadFrom(stdin, limit, text, error);
     }
     std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
+    if (std::filesystem::is_directory(kit::Utf8Path(path), status)) {
         error = "it is a folder";
         return false;
     }

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "kit/file_replacement.h"
+#include "kit/utf8_path.h"
 
 namespace kit {
 namespace {
@@ -26,7 +27,7 @@ std::string SystemReason(DWORD code) {
 // The regular file that writing `path` replaces.
 bool FindTarget(const char* path, std::string& target, std::string* error) {
     std::error_code status;
-    const fs::file_status file = fs::status(path, status);
+    const fs::file_status file = fs::status(Utf8Path(path), status);
     if (file.type() == fs::file_type::not_found) {
         target = path;
         return true;

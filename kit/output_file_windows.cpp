@@ -13,6 +13,7 @@
 
 #include "kit/file_replacement.h"
 #include "kit/output_file.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool IsDevice(const std::string& path) {
 
 bool OutputFile::Check(const std::string& given, Rules rules, std::string& error) {
     std::error_code failure;
-    const std::string path = fs::absolute(given, failure).string();
+    const std::string path = fs::absolute(kit::Utf8Path(given), failure).string();
     if (failure) {
         error = failure.message();
         return false;
@@ -65,7 +66,7 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
         }
         return stream_;
     }
-    const fs::file_status status = fs::status(path, failure);
+    const fs::file_status status = fs::status(kit::Utf8Path(path), failure);
     if (status.type() != fs::file_type::not_found) {
         if (failure) {
             error = failure.message();
@@ -138,10 +139,11 @@ bool SameFile(const std::string& a, const std::string& b) {
         return false;
     }
     std::error_code failure;
-    if (fs::exists(a, failure) && fs::exists(b, failure)) {
-        return fs::equivalent(a, b, failure);
+    const fs::path pathA = kit::Utf8Path(a), pathB = kit::Utf8Path(b);
+    if (fs::exists(pathA, failure) && fs::exists(pathB, failure)) {
+        return fs::equivalent(pathA, pathB, failure);
     }
-    const fs::path first = fs::weakly_canonical(fs::absolute(a, failure), failure);
-    const fs::path second = fs::weakly_canonical(fs::absolute(b, failure), failure);
+    const fs::path first = fs::weakly_canonical(fs::absolute(pathA, failure), failure);
+    const fs::path second = fs::weakly_canonical(fs::absolute(pathB, failure), failure);
     return !failure && first == second;
 }

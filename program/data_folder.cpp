@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/program_folder.h"
+#include "kit/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +108,11 @@ bool FindDataFolder(const std::string& given, std::string& error) {
     }
     if (!named.empty()) {
         std::error_code status;
-        if (!fs::is_directory(named, status)) {
+        if (!fs::is_directory(kit::Utf8Path(named), status)) {
             error = namedBy + named + ": no such folder";
             return false;
         }
-        PlayFromIncomplete(named, named);
+        PlayFromIncomplete(kit::Utf8Path(named), named);
         return true;
     }
 

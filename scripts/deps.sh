@@ -32,8 +32,9 @@ board_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libutf8proc
 web_packages=(emscripten libstb-dev fonttools python3 python3-brotli nodejs "${board_packages[@]}")
 package_packages=(debhelper dpkg-dev lintian "${board_packages[@]}")
 # The programs for Windows: MinGW-w64's compilers with POSIX threads, stb
-# for pictures and text; Wine runs them in the tests.
-windows_packages=(g++-mingw-w64-x86-64-posix libstb-dev zip unzip)
+# for pictures and text, Python for making their icon; Wine runs them in
+# the tests.
+windows_packages=(g++-mingw-w64-x86-64-posix libstb-dev zip unzip python3)
 case "${1:-}" in
     "") ;;
     --dev) packages+=("${dev_packages[@]}" "${board_packages[@]}") ;;

@@ -16,6 +16,7 @@
 #include "kit/file_replacement.h"
 #include "kit/kit.h"
 #include "kit/output_file.h"
+#include "kit/utf8_path.h"
 #include "program/data_folder.h"
 #include "program/language.h"
 #include "program/program.h"
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
     // Shots are written after the program has moved into its data folder.
     // Each is tried now with an empty file beside it, removed again.
     for (SimOptions::Shot& shot : options.shots) {
-        shot.path = fs::absolute(shot.path).string();
+        shot.path = fs::absolute(kit::Utf8Path(shot.path)).string();
         std::string reason;
         if (!kit::CanReplaceFile(shot.path.c_str(), &reason)) {
             return Fail("cannot write " + Name(shot.path) + ": " + reason);

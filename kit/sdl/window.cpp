@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "kit/sdl/frame_pacer.h"
+#include "kit/frame_pacer.h"
 #include "kit/sdl/render_driver.h"
 #include "kit/sdl/window_fit.h"
 #include "kit/sdl/window_icon.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "kit/frame_pacer.h"
 #include "kit/overlay_texts.h"
-#include "kit/sdl/frame_pacer.h"
 #include "kit/sdl/key_map.h"
 
 namespace kit {

@@ -1,6 +1,6 @@
 #include "kit/sdl_comforts/replay_viewer.h"
 
-#include "kit/sdl/frame_pacer.h"
+#include "kit/frame_pacer.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl_comforts/volume.h"
 

@@ -8,13 +8,14 @@
 
 #include "kit/kit.h"
 #include "kit/stb/png_files.h"
+#include "kit/utf8_path.h"
 
 namespace kit {
 
 void ReportLoadFailure(const char* path, const std::string& error) {
     std::error_code status;
-    if (!MissingFilesReported() &&
-        std::filesystem::status(path, status).type() == std::filesystem::file_type::not_found) {
+    if (!MissingFilesReported() && std::filesystem::status(Utf8Path(path), status).type() ==
+                                       std::filesystem::file_type::not_found) {
         return;
     }
     std::fprintf(stderr, "doromoka: cannot load %s: %s\n", path, error.c_str());

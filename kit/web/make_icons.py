@@ -67,7 +67,9 @@ def read_png(path):
     return rows
 
 
-def write_png(path, size, pixel):
+def png_data(size, pixel, channels=3):
+    """A SIZE x SIZE 8-bit PNG file's bytes: pixel(x, y) gives (r, g, b), or
+    (r, g, b, a) with 4 channels."""
     raw = bytearray()
     for y in range(size):
         raw.append(0)
@@ -77,11 +79,14 @@ def write_png(path, size, pixel):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
+    colour = 6 if channels == 4 else 2
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, colour, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_png(path, size, pixel):
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        out.write(chunk(b"IEND", b""))
+        out.write(png_data(size, pixel))
 
 
 def main():

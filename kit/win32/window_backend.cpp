@@ -1,8 +1,6 @@
 #include "kit/win32/window_backend.h"
 
 #include <windows.h>
-// (after windows.h, whose types it uses)
-#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,13 +9,15 @@
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/win32/dpi.h"
+#include "kit/win32/frame_pacing.h"
+#include "kit/win32/window_icon.h"
 
 namespace kit {
 namespace {
 
 constexpr wchar_t kClassName[] = L"doromoka";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr double kPassSeconds = 1.0 / 60.0;
 
 std::wstring Wide(const char* text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
@@ -27,13 +27,6 @@ std::wstring Wide(const char* text) {
     }
     wide.resize(std::wcslen(wide.c_str()));
     return wide;
-}
-
-double Seconds() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 class WindowBackend : public OffscreenBackend {
@@ -74,18 +67,15 @@ class WindowBackend : public OffscreenBackend {
     char down_[256] = {};
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
-    double nextPass_ = 0;
+    WindowPacing pacing_;
+    WindowIcons icons_;
 };
 
 // The largest whole multiple of 640 x 480 whose window fits the work area.
 int WindowBackend::Scale() const {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    const int width = (area.right - area.left) - (frame.right - frame.left);
-    const int height = (area.bottom - area.top) - (frame.bottom - frame.top);
-    return std::max(1, std::min(width / 640, height / 480));
+    return LargestWholeMultiple(area, 640, 480, kStyle, SystemDpi());
 }
 
 int WindowBackend::Init() {
@@ -95,35 +85,34 @@ int WindowBackend::Init() {
     if (window_ != nullptr) {
         return 0;
     }
-    SetProcessDPIAware();
+    BecomeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW type{};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
     type.lpfnWndProc = Procedure;
     type.hInstance = instance;
     type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     type.lpszClassName = kClassName;
-    RegisterClassW(&type);
+    type.hIcon = SharedProgramIcon(GetSystemMetrics(SM_CXICON));
+    type.hIconSm = SharedProgramIcon(GetSystemMetrics(SM_CXSMICON));
+    RegisterClassExW(&type);
     const int scale = Scale();
-    RECT size{0, 0, 640 * scale, 480 * scale};
-    AdjustWindowRectEx(&size, kStyle, FALSE, 0);
+    const SIZE size = WindowSizeFor(640 * scale, 480 * scale, kStyle, SystemDpi());
     window_ = CreateWindowExW(0, kClassName, Wide(title_.c_str()).c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, size.right - size.left, size.bottom - size.top,
-                              nullptr, nullptr, instance, this);
+                              CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         error_ = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
         OffscreenBackend::End();
         return 1;
     }
+    icons_.Show(window_, WindowDpi(window_));
     ShowWindow(window_, SW_SHOW);
     if (settings_.fullscreen) {
         ToggleFullscreen();
     }
     SetTextOutlines(settings_.hudOutline);
-    // Sleep to the millisecond, not to the system's default tick of 15.6 ms,
-    // which would make a 60 Hz pass wait for two ticks.
-    timeBeginPeriod(1);
-    nextPass_ = Seconds();
+    pacing_.Start(window_);
     return 0;
 }
 
@@ -131,7 +120,6 @@ void WindowBackend::End() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
         window_ = nullptr;
-        timeEndPeriod(1);
         SetTextOutlines(false);
     }
     OffscreenBackend::End();
@@ -177,6 +165,23 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
             if (message == WM_SYSKEYDOWN && w == VK_F4) {
                 return DefWindowProcW(window_, message, w, l);
             }
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // Onto a monitor of another DPI: at the largest whole multiple
+            // that fits there, or filling it in fullscreen.
+            const RECT place = PlaceAtNewDpi(*reinterpret_cast<const RECT*>(l), 640, 480, kStyle,
+                                             HIWORD(w), fullscreen_);
+            SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            icons_.Show(window_, HIWORD(w));
+            InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        }
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the picture, where its texts still read.
+            const SIZE smallest = WindowSizeFor(640, 480, kStyle, WindowDpi(window_));
+            reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {smallest.cx, smallest.cy};
             return 0;
         }
         case WM_PAINT: {
@@ -306,20 +311,14 @@ int WindowBackend::PresentFrame() {
     HDC dc = GetDC(window_);
     Paint(dc);
     ReleaseDC(window_, dc);
-    // 60 passes a second; a pass that came late does not make the next ones
-    // hurry.
-    const double now = Seconds();
-    nextPass_ = std::max(nextPass_ + kPassSeconds, now);
-    while (Seconds() < nextPass_) {
-        const double left = nextPass_ - Seconds();
-        Sleep(left > 0.002 ? static_cast<DWORD>((left - 0.001) * 1000) : 0);
-    }
+    pacing_.AfterPresent();
     return 0;
 }
 
 int WindowBackend::PumpMessages() {
     MSG message;
     // Without the focus the game's time stands still until it comes back.
+    bool held = false;
     do {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -327,12 +326,15 @@ int WindowBackend::PumpMessages() {
         }
         if (!focused_ && !closed_) {
             WaitMessage();
+            held = true;
         }
     } while (!focused_ && !closed_);
     if (closed_) {
         return 1;
     }
-    nextPass_ = std::max(nextPass_, Seconds());
+    if (held) {
+        pacing_.Reset();  // the next frame counts from now, not from before the hold
+    }
     return 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "kit/sdl/frame_pacer.h"
+#include "kit/frame_pacer.h"
 #include "kit/sdl/render_driver.h"
 #include "kit/sdl/window.h"
 #include "kit/sdl/window_keys.h"

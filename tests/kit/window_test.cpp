@@ -4,7 +4,7 @@
 // soon as it is drawn; and the window's keys act through the kit's events.
 #include <random>
 
-#include "kit/sdl/frame_pacer.h"
+#include "kit/frame_pacer.h"
 #include "kit/sdl/window_fit.h"
 #include "tests/kit/kit_fixture.h"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows runner under Wine against the Linux runner: every recorded key
 # script under tests/replays/ gives the same trace, line for line, and the
-# same --shot pictures, pixel for pixel; the copy unpacked from the zip finds
-# File/ beside it and draws the same; with no File/ anywhere the Windows
+# same --shot pictures, pixel for pixel; the copy unpacked from the zip (into
+# a folder named in Japanese, as a player's own folders may be) finds File/
+# and its translations beside it and draws the same; with no File/ anywhere the Windows
 # runner names it in one line and plays on.
 #   wine_runner_test.sh LINUX_SIM WINDOWS_SIM_EXE ZIP
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
@@ -63,19 +64,19 @@ done
 
 # The copy to hand out, unpacked where no build tree is: its File/, fonts
 # and translations beside it, the title in English as on Linux.
-mkdir -p "$work/unpacked"
-if ! unzip -q "$zip" -d "$work/unpacked"; then
+mkdir -p "$work/ダウンロード"
+if ! unzip -q "$zip" -d "$work/ダウンロード"; then
     fail "cannot unpack $zip"
 else
-    unpacked=$(find "$work/unpacked" -name doromoka-sim.exe | head -n 1)
+    unpacked=$(find "$work/ダウンロード" -name doromoka-sim.exe | head -n 1)
     SDL_AUDIODRIVER=dummy "$linux_sim" --frames 60 --lang en --shot "60:$work/en-linux.png" ||
         fail "the Linux runner failed in English"
-    (cd "$work" && "$wine" "$unpacked" --frames 60 --lang en --shot "60:$work/en-windows.png") \
+    (cd "$work" && "$wine" "$unpacked" --frames 60 --lang en --shot "60:$work/ダウンロード/en-windows.png") \
         2>"$work/unpacked.err" || fail "the unpacked runner failed: $(head -c 400 "$work/unpacked.err")"
     if [ -s "$work/unpacked.err" ]; then
         fail "the unpacked runner said: $(head -c 400 "$work/unpacked.err")"
     fi
-    differ=$(differing_pixels "$work/en-linux.png" "$work/en-windows.png")
+    differ=$(differing_pixels "$work/en-linux.png" "$work/ダウンロード/en-windows.png")
     if [ "$differ" != "0" ]; then
         fail "the unpacked runner's English title differs ($differ pixels)"
     else

@@ -7,7 +7,11 @@
 # 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
 # a start with fullscreen=1 there opens fullscreen; a copy without File/
 # beside it names that in one line and opens its window all the same; a game
-# played with --record replays in the runner to where it was left.
+# played with --record replays in the runner to where it was left, both
+# programs taking a path that is not ASCII (their code page is UTF-8). Both
+# programs carry their manifest (per-monitor DPI, Windows 10 and 11, UTF-8),
+# the game's icon in six sizes and their version; the window shows the icon
+# (_NET_WM_ICON: the desktop's 32 x 32 picture, pixel for pixel, and a 16 x 16).
 #   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
 set -uo pipefail
@@ -78,6 +82,20 @@ await_picture() {
     return 1
 }
 
+# What Windows reads from each program before starting it.
+version=$("$linux_sim" --version | awk '{ print $2 }')
+for exe in "$game" "$(dirname "$game")/doromoka-sim.exe"; do
+    resources=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc 2>&1) ||
+        fail "cannot read the resources of $exe: $(head -c 300 <<<"$resources")"
+    for wanted in '>PerMonitorV2, PerMonitor<' '>UTF-8</activeCodePage>' \
+        'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' 'RT_GROUP_ICON' 'Has 6 elements' \
+        '"ProductName", "Doromoka"' "\"FileVersion\", \"$version\"" \
+        "\"OriginalFilename\", \"$(basename "$exe")\""; do
+        grep -qF -- "$wanted" <<<"$resources" || fail "$(basename "$exe") has no $wanted in its resources"
+    done
+done
+echo "both programs carry their manifest, icon and version $version"
+
 # The title as the Linux runner draws it once it has come in whole.
 SDL_AUDIODRIVER=dummy "$linux_sim" --frames 240 --shot "240:$work/title.png" ||
     fail "the Linux runner failed"
@@ -86,6 +104,36 @@ start_game "$game" "$work/game.err"
 [ "$(window_size)" = "640x480" ] || fail "the window is $(window_size), not 640x480"
 await_picture "$work/title.png" || fail "the window does not show the title ($differ pixels differ)"
 echo "the window shows the title, pixel for pixel"
+
+# The window's icon as Wine hands it to X: the 32 x 32 one is the desktop
+# icon's picture (its opaque pixels, and the clear ones clear).
+xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
+convert data/icons/hicolor/32x32/apps/doromoka.png -depth 8 rgba:"$work/icon-32.rgba" ||
+    fail "cannot read the desktop icon"
+icon=$(python3 - "$work/icon.txt" "$work/icon-32.rgba" <<'PY'
+import sys
+text = open(sys.argv[1]).read()
+if "=" not in text:
+    sys.exit("no _NET_WM_ICON: " + text[:200])
+values = [int(v) for v in text.split("=", 1)[1].replace("\n", "").split(",")]
+icons, at = {}, 0
+while at + 2 <= len(values):
+    width, height = values[at], values[at + 1]
+    icons[width, height] = values[at + 2:at + 2 + width * height]
+    at += 2 + width * height
+if (32, 32) not in icons or (16, 16) not in icons:
+    sys.exit(f"icons of {sorted(icons)}, not 32x32 and 16x16")
+desktop = open(sys.argv[2], "rb").read()
+differ = 0
+for i, argb in enumerate(icons[32, 32]):
+    r, g, b, a = desktop[4 * i:4 * i + 4]
+    shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, (argb >> 24) & 255)
+    differ += shown[3] != a or (a == 255 and shown[:3] != (r, g, b))
+print(f"{differ} of 1024 pixels differ; sizes {' '.join(f'{w}x{h}' for w, h in sorted(icons))}")
+sys.exit(1 if differ else 0)
+PY
+) || fail "the window's icon is not the game's: $icon"
+echo "the window's icon: $icon"
 
 # F11: fullscreen, the whole screen; F10: whole multiples, so the title
 # once, in the middle; F11 again: the window as it was.
@@ -138,14 +186,18 @@ grep -q "no File/ folder" "$work/alone.err" && [ "$(grep -c "File/" "$work/alone
 echo "without File/: $(grep "File/" "$work/alone.err")"
 
 # A recording: Z at the title, then the opening for a while; the runner
-# replays it to the opening.
-start_game "$game" "$work/record.err" --record "$work/played.keys"
+# replays it to the opening. In a folder named in Japanese: the command
+# line's paths reach both programs' files whole.
+recorded="$work/記録"
+mkdir -p "$recorded"
+start_game "$game" "$work/record.err" --record "$recorded/played.keys"
 xdotool key --clearmodifiers z
 sleep 1
 close_game
-"$wine" "$(dirname "$game")/doromoka-sim.exe" --keys "$work/played.keys" --trace "$work/played.trace" \
+[ -s "$recorded/played.keys" ] || fail "no recording in 記録/: $(head -c 400 "$work/record.err")"
+"$wine" "$(dirname "$game")/doromoka-sim.exe" --keys "$recorded/played.keys" --trace "$recorded/played.trace" \
     2>"$work/replay.err" || fail "the runner cannot replay the recording: $(head -c 400 "$work/replay.err")"
-tail -n 1 "$work/played.trace" | grep -q '"scene":"Opening"' ||
-    fail "the recording does not replay to the opening: $(tail -n 1 "$work/played.trace" | head -c 300)"
-echo "a recording of $(($(wc -l < "$work/played.trace") - 1)) passes replays to the opening"
+tail -n 1 "$recorded/played.trace" | grep -q '"scene":"Opening"' ||
+    fail "the recording does not replay to the opening: $(tail -n 1 "$recorded/played.trace" | head -c 300)"
+echo "a recording of $(($(wc -l < "$recorded/played.trace") - 1)) passes in 記録/ replays to the opening"
 echo "PASS"

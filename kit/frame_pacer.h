@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "kit/monotonic_clock.h"
+
 namespace kit {
 
 class FramePacer {
@@ -39,9 +41,5 @@ class FramePacer {
     std::int64_t checkStart_ = 0;  // behind vsync: when counting began
     int checkFrames_ = 0;
 };
-
-// Monotonic clock in nanoseconds, and an absolute sleep to such a time.
-std::int64_t MonotonicNs();
-void SleepUntilNs(std::int64_t deadline);
 
 }  // namespace kit

@@ -1,7 +1,4 @@
-#include "kit/sdl/frame_pacer.h"
-
-#include <cerrno>
-#include <ctime>
+#include "kit/frame_pacer.h"
 
 namespace kit {
 namespace {
@@ -14,20 +11,6 @@ constexpr std::int64_t kVsyncGuardNs = FramePacer::kFrameNs * 3 / 4;
 constexpr std::int64_t kVsyncHeldNs = FramePacer::kFrameNs * 9 / 10;
 
 }  // namespace
-
-std::int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-void SleepUntilNs(std::int64_t deadline) {
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(deadline / 1000000000);
-    at.tv_nsec = static_cast<long>(deadline % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-}
 
 void FramePacer::FollowVsync(bool on) {
     followVsync_ = on;
