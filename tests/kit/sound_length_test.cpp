@@ -1,7 +1,7 @@
 // How long a sound file may play before it is decoded: MP3 frames are
 // counted as a decoder finds them and cut at the bound, a WAV file's data
 // chunk is shortened, and anything else is refused.
-#include "kit/sdl/sound_length.h"
+#include "kit/mix/sound_length.h"
 
 #include <gtest/gtest.h>
 
