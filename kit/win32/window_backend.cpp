@@ -3,6 +3,9 @@
 #include <windows.h>
 // (after windows.h, whose types it uses)
 #include <mmsystem.h>
+// mmsystem.h names its PlaySound function by a macro, which would rename
+// the backend's.
+#undef PlaySound
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +14,8 @@
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/stb/picture_files.h"
+#include "kit/win32/window_sounds.h"
 
 namespace kit {
 namespace {
@@ -52,6 +57,13 @@ class WindowBackend : public OffscreenBackend {
     int ReadKeyboard(char* keys) override;
     void SetZRole(ZRole role) override { zRole_ = role; }
     int Wait(int milliseconds) override;
+    // The offscreen backend checks and names the sound files; the window
+    // plays them.
+    int LoadSound(const char* path, int voices) override;
+    int PlaySound(int handle, int type, int fromStart) override;
+    int StopSound(int handle) override;
+    int DeleteSound(int handle) override;
+    SoundControls& Sounds() { return sounds_; }
 
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -75,6 +87,7 @@ class WindowBackend : public OffscreenBackend {
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
     double nextPass_ = 0;
+    WindowSounds sounds_;
 };
 
 // The largest whole multiple of 640 x 480 whose window fits the work area.
@@ -124,10 +137,12 @@ int WindowBackend::Init() {
     // which would make a 60 Hz pass wait for two ticks.
     timeBeginPeriod(1);
     nextPass_ = Seconds();
+    sounds_.OpenOrSaySilent();
     return 0;
 }
 
 void WindowBackend::End() {
+    sounds_.Close();
     if (window_ != nullptr) {
         DestroyWindow(window_);
         window_ = nullptr;
@@ -355,12 +370,53 @@ int WindowBackend::Wait(int milliseconds) {
     return 0;
 }
 
+int WindowBackend::LoadSound(const char* path, int voices) {
+    const int handle = OffscreenBackend::LoadSound(path, voices);
+    std::string error;
+    if (handle != -1 && sounds_.IsOpen() && !sounds_.Load(handle, path, voices, &error)) {
+        OffscreenBackend::DeleteSound(handle);
+        ReportLoadFailure(path, error);
+        return -1;
+    }
+    return handle;
+}
+
+// Every play starts from the beginning; type 3 loops, anything else plays
+// once (as on the desktop).
+int WindowBackend::PlaySound(int handle, int type, int fromStart) {
+    const int result = OffscreenBackend::PlaySound(handle, type, fromStart);
+    if (result == 0) {
+        sounds_.Play(handle, type == kPlayLoop);
+    }
+    return result;
+}
+
+int WindowBackend::StopSound(int handle) {
+    const int result = OffscreenBackend::StopSound(handle);
+    if (result == 0) {
+        sounds_.Stop(handle);
+    }
+    return result;
+}
+
+int WindowBackend::DeleteSound(int handle) {
+    const int result = OffscreenBackend::DeleteSound(handle);
+    if (result == 0) {
+        sounds_.Delete(handle);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener) {
-    return std::make_unique<WindowBackend>(options, settings, listener);
+                                           SettingsListener* listener, SoundControls** sounds) {
+    auto backend = std::make_unique<WindowBackend>(options, settings, listener);
+    if (sounds != nullptr) {
+        *sounds = &backend->Sounds();
+    }
+    return backend;
 }
 
 }  // namespace kit
