@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 // Source frames on either side of an output frame, at the source's rate
 // (more when the filter's cut-off is lower).
 constexpr int kHalfTaps = 16;
+// The filter is read from a table of this many steps per source frame,
+// between which it is interpolated.
+constexpr int kTableSteps = 512;
 
 double Sinc(double x) {
     return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
@@ -32,6 +36,18 @@ DecodedSound Resample(const DecodedSound& sound, int from, int to) {
     // Going down, the filter cuts at the new rate's half.
     const double cutoff = std::min(1.0, static_cast<double>(to) / from);
     const double reach = kHalfTaps / cutoff;
+    // The filter's weight at every table step of distance from 0 to reach.
+    std::vector<double> table(static_cast<std::size_t>(std::ceil(reach * kTableSteps)) + 2);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double distance = std::min(reach, static_cast<double>(i) / kTableSteps);
+        table[i] = cutoff * Sinc(cutoff * distance) * Window(distance / reach);
+    }
+    const auto weightAt = [&](double distance) {
+        const double at = std::fabs(distance) * kTableSteps;
+        const auto below = static_cast<std::size_t>(at);
+        const double share = at - static_cast<double>(below);
+        return table[below] + (table[below + 1] - table[below]) * share;
+    };
     DecodedSound out;
     out.samples.resize(2 * static_cast<std::size_t>(outFrames));
     for (long n = 0; n < outFrames; ++n) {
@@ -40,8 +56,7 @@ DecodedSound Resample(const DecodedSound& sound, int from, int to) {
         const long last = std::min(frames - 1, static_cast<long>(std::floor(centre + reach)));
         double left = 0.0, right = 0.0;
         for (long k = first; k <= last; ++k) {
-            const double distance = k - centre;
-            const double weight = cutoff * Sinc(cutoff * distance) * Window(distance / reach);
+            const double weight = weightAt(static_cast<double>(k) - centre);
             left += weight * sound.samples[2 * k];
             right += weight * sound.samples[2 * k + 1];
         }

@@ -88,9 +88,12 @@ struct Device {
         if (FAILED(result)) {
             return Failure("no default audio output", result);
         }
-        constexpr DWORD kFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK |
-                                 AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM |
-                                 AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+        // First the rate asked for, converted by Windows (10 and later);
+        // else the device's own rate, as it mixes.
+        constexpr DWORD kFlags[2] = {AUDCLNT_STREAMFLAGS_EVENTCALLBACK |
+                                         AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM |
+                                         AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY,
+                                     AUDCLNT_STREAMFLAGS_EVENTCALLBACK};
         int tried[2] = {*rate, 0};
         for (int attempt = 0; attempt < 2; ++attempt) {
             Release(client);
@@ -108,7 +111,7 @@ struct Device {
                 CoTaskMemFree(mix);
             }
             WAVEFORMATEXTENSIBLE format = FloatStereo(tried[attempt]);
-            result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags, kBufferTime, 0,
+            result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags[attempt], kBufferTime, 0,
                                         &format.Format, nullptr);
             if (SUCCEEDED(result)) {
                 *rate = tried[attempt];

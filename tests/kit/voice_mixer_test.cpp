@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "kit/mix/resample.h"
@@ -179,7 +181,43 @@ TEST(VoiceMixer, TheMasterGainGlidesToSilence) {
     EXPECT_LT(step, 0.01f);
 }
 
-TEST(Resample, KeepsTheLengthInTimeAndTheLevelOfATone) {
+// The device's thread mixes while the game's adds, plays, stops and
+// removes sounds: no voice reads samples that are gone (AddressSanitizer
+// would say), and nothing passes the ceiling.
+TEST(VoiceMixer, MixesOnItsOwnThreadWhileTheGameChangesTheSounds) {
+    kit::VoiceMixer mixer(kRate);
+    std::atomic<bool> done{false};
+    std::atomic<float> peak{0.0f};
+    std::thread device([&] {
+        std::vector<float> block(2 * 256);
+        while (!done.load()) {
+            mixer.Mix(block.data(), 256);
+            peak.store(std::max(peak.load(), Peak(block)));
+        }
+    });
+    for (int round = 0; round < 2000; ++round) {
+        const int handle = round % 5;
+        mixer.Add(handle, Constant(50 + round % 300, 0.9f), 1 + round % 4);
+        mixer.Play(handle, round % 3 == 0);
+        if (round % 7 == 0) {
+            mixer.Stop((round + 2) % 5);
+        }
+        if (round % 11 == 0) {
+            mixer.PauseAll();
+        } else if (round % 11 == 5) {
+            mixer.ResumeAll();
+        }
+        if (round % 13 == 0) {
+            mixer.Remove((round + 1) % 5);
+        }
+    }
+    mixer.RemoveAll();
+    done.store(true);
+    device.join();
+    EXPECT_LE(peak.load(), kit::MasterBus::kCeiling * 1.0001f);
+}
+
+TEST(Resample, KeepsAToneAsLongAndAsLoudAndFiltersWhatTheLowerRateCannotCarry) {
     const struct { int from, to; } cases[] = {{22050, 44100}, {48000, 44100}, {32000, 48000}};
     for (const auto& c : cases) {
         const auto tone = Sine(c.from, 0.5f, 1000.0, c.from);
@@ -190,6 +228,13 @@ TEST(Resample, KeepsTheLengthInTimeAndTheLevelOfATone) {
                                         out.samples.begin() + c.to * 3 / 2);
         EXPECT_NEAR(Peak(middle), 0.5f, 0.005f) << c.from << " to " << c.to;
     }
+    // Going down, what the lower rate cannot carry is filtered out rather
+    // than folded back as a false tone.
+    const auto high = Sine(48000, 0.5f, 16000.0, 48000);
+    const kit::DecodedSound down = kit::Resample(*high, 48000, 22050);
+    const std::vector<float> middle(down.samples.begin() + 22050 / 2,
+                                    down.samples.begin() + 22050 * 3 / 2);
+    EXPECT_LT(Peak(middle), 0.005f);
 }
 
 }  // namespace
