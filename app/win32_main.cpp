@@ -1,9 +1,8 @@
 // doromoka.exe: the game in a window on Windows (kit/win32). Its texts are
 // drawn from the glyphs and the brush font in fonts/ beside it, its
 // pictures and sounds read from File/ beside it, its settings kept in
-// %APPDATA%\doromoka\settings.conf. It plays silently for now and keeps no
-// runs. --record FILE writes the keys played as a key script that
-// doromoka-sim replays exactly.
+// %APPDATA%\doromoka\settings.conf. It keeps no runs. --record FILE writes
+// the keys played as a key script that doromoka-sim replays exactly.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,7 +42,7 @@ int main(int argc, char** argv) {
             "Usage: doromoka.exe [--record FILE] | --help | --version\n\n"
             "Plays Doromoka in a window. Arrow keys walk, Z punches and goes on;\n"
             "Enter and Space go on outside the round. Pictures and sounds are read\n"
-            "from File\\ beside the program. There is no sound on Windows yet.\n\n"
+            "from File\\ beside the program.\n\n"
             "  --record FILE   write the keys played to FILE (which must not exist\n"
             "                  yet), a key script that doromoka-sim.exe --keys FILE\n"
             "                  replays exactly");
@@ -80,7 +79,6 @@ int main(int argc, char** argv) {
                     L"doromoka.exe: unpack the whole zip. The game plays without them.",
                     L"Doromoka", MB_OK | MB_ICONWARNING);
     }
-    std::fputs("doromoka: no sound on Windows yet; playing silently\n", stderr);
     const std::uint32_t seed = kit::SeedRandomFromClock();
     if (recording && !recorder.Start(seed, error)) {
         std::fprintf(stderr, "doromoka: %s\n", error.c_str());

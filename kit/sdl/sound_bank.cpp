@@ -1,23 +1,13 @@
 #include "kit/sdl/sound_bank.h"
 
-#include <algorithm>
-#include <cstdio>
-
+#include "kit/mix/sound_length.h"
+#include "kit/mix/voice_rules.h"
 #include "kit/sdl/library_messages.h"
 #include "kit/sdl/master_bus.h"
-#include "kit/sdl/sound_length.h"
 
 namespace kit {
 namespace {
 
-// More voices than this for one sound are not given.
-constexpr int kMaxVoices = 16;
-// Each voice's level on the mixer's 0..128 scale: room for the music, a
-// punch and a handful of coins together under the limiter's ceiling, so
-// that the limiter only rounds off the thickest bursts. Music (played in a
-// loop) sits below the effects.
-constexpr int kEffectVoiceLevel = 48;
-constexpr int kMusicVoiceLevel = 56;
 // Larger sound files are refused rather than read; the game's longest
 // music is well under a megabyte.
 constexpr std::size_t kMaxFileBytes = 64 << 20;
@@ -110,10 +100,7 @@ bool SoundBank::Load(int handle, const std::string& path, int voices, LoadFailur
             return false;
         }
         if (cut) {
-            std::fprintf(stderr,
-                         "doromoka: %s plays longer than %d seconds; only its first %d are "
-                         "played\n",
-                         path.c_str(), kMaxSoundSeconds, kMaxSoundSeconds);
+            ReportCutSound(path.c_str());
         }
         SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (memory == nullptr) {
@@ -132,7 +119,7 @@ bool SoundBank::Load(int handle, const std::string& path, int voices, LoadFailur
     Sound& sound = sounds_[handle];
     sound.path = path;
     sound.chunk = found->second.chunk;
-    sound.channels = TakeChannels(std::clamp(voices, 1, kMaxVoices));
+    sound.channels = TakeChannels(VoicesFor(voices));
     return true;
 }
 
@@ -146,7 +133,7 @@ void SoundBank::Play(int handle, bool loop) {
     const int channel = sound.channels[sound.next];
     sound.next = (sound.next + 1) % sound.channels.size();
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, loop ? kMusicVoiceLevel : kEffectVoiceLevel);
+    Mix_Volume(channel, VoiceLevel(loop));
     Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
     sound.last = channel;
 }

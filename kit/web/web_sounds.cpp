@@ -1,25 +1,20 @@
 #include "kit/web/web_sounds.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "kit/mix/voice_rules.h"
 #include "kit/stb/mp3_head.h"
 #include "kit/web/page_bridge.h"
 
 namespace kit {
-namespace {
-
-constexpr int kMaxVoices = 16;
-
-}  // namespace
 
 bool WebSounds::Load(int handle, const std::string& path, int voices, std::string* error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr && audible_ && page::FileComing(path.c_str())) {
         paths_[handle] = path;
-        page::LoadSound(handle, path.c_str(), std::clamp(voices, 1, kMaxVoices));
+        page::LoadSound(handle, path.c_str(), VoicesFor(voices));
         return true;
     }
     if (file == nullptr) {
@@ -31,7 +26,7 @@ bool WebSounds::Load(int handle, const std::string& path, int voices, std::strin
     }
     paths_[handle] = path;
     if (audible_) {
-        page::LoadSound(handle, path.c_str(), std::clamp(voices, 1, kMaxVoices));
+        page::LoadSound(handle, path.c_str(), VoicesFor(voices));
     }
     return true;
 }

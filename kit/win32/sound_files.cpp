@@ -14,6 +14,7 @@ bool SoundFiles::Load(int handle, const std::string& path, std::string* error) {
         *error = std::strerror(errno);
         return false;
     }
+    // ReadMp3Head closes the file, whatever it finds.
     if (!ReadMp3Head(file, error)) {
         return false;
     }

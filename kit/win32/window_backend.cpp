@@ -1,6 +1,9 @@
 #include "kit/win32/window_backend.h"
 
 #include <windows.h>
+// windows.h names the system's PlaySound function by a macro, which would
+// rename the backend's.
+#undef PlaySound
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +12,11 @@
 
 #include "kit/go_on.h"
 #include "kit/kit.h"
+#include "kit/stb/picture_files.h"
 #include "kit/win32/dpi.h"
 #include "kit/win32/frame_pacing.h"
 #include "kit/win32/window_icon.h"
+#include "kit/win32/window_sounds.h"
 
 namespace kit {
 namespace {
@@ -45,6 +50,13 @@ class WindowBackend : public OffscreenBackend {
     int ReadKeyboard(char* keys) override;
     void SetZRole(ZRole role) override { zRole_ = role; }
     int Wait(int milliseconds) override;
+    // The offscreen backend checks and names the sound files; the window
+    // plays them.
+    int LoadSound(const char* path, int voices) override;
+    int PlaySound(int handle, int type, int fromStart) override;
+    int StopSound(int handle) override;
+    int DeleteSound(int handle) override;
+    SoundControls& Sounds() { return sounds_; }
 
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -69,6 +81,7 @@ class WindowBackend : public OffscreenBackend {
     ZRole zRole_ = ZRole::kGoOn;
     WindowPacing pacing_;
     WindowIcons icons_;
+    WindowSounds sounds_;
 };
 
 // The largest whole multiple of 640 x 480 whose window fits the work area.
@@ -113,10 +126,12 @@ int WindowBackend::Init() {
     }
     SetTextOutlines(settings_.hudOutline);
     pacing_.Start(window_);
+    sounds_.OpenOrSaySilent();
     return 0;
 }
 
 void WindowBackend::End() {
+    sounds_.Close();
     if (window_ != nullptr) {
         DestroyWindow(window_);
         window_ = nullptr;
@@ -357,12 +372,53 @@ int WindowBackend::Wait(int milliseconds) {
     return 0;
 }
 
+int WindowBackend::LoadSound(const char* path, int voices) {
+    const int handle = OffscreenBackend::LoadSound(path, voices);
+    std::string error;
+    if (handle != -1 && sounds_.IsOpen() && !sounds_.Load(handle, path, voices, &error)) {
+        OffscreenBackend::DeleteSound(handle);
+        ReportLoadFailure(path, error);
+        return -1;
+    }
+    return handle;
+}
+
+// Every play starts from the beginning; type 3 loops, anything else plays
+// once (as on the desktop).
+int WindowBackend::PlaySound(int handle, int type, int fromStart) {
+    const int result = OffscreenBackend::PlaySound(handle, type, fromStart);
+    if (result == 0) {
+        sounds_.Play(handle, type == kPlayLoop);
+    }
+    return result;
+}
+
+int WindowBackend::StopSound(int handle) {
+    const int result = OffscreenBackend::StopSound(handle);
+    if (result == 0) {
+        sounds_.Stop(handle);
+    }
+    return result;
+}
+
+int WindowBackend::DeleteSound(int handle) {
+    const int result = OffscreenBackend::DeleteSound(handle);
+    if (result == 0) {
+        sounds_.Delete(handle);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener) {
-    return std::make_unique<WindowBackend>(options, settings, listener);
+                                           SettingsListener* listener, SoundControls** sounds) {
+    auto backend = std::make_unique<WindowBackend>(options, settings, listener);
+    if (sounds != nullptr) {
+        *sounds = &backend->Sounds();
+    }
+    return backend;
 }
 
 }  // namespace kit

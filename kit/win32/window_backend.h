@@ -4,23 +4,26 @@
 // and Alt+Enter borderless fullscreen, F10 whole multiples only, O the HUD's
 // outline (each change told to the settings' listener); keys read
 // by their place (scan codes), a tap quicker than a pass counted once; the
-// game's time stands still while the window has not the focus. No sound
-// yet.
+// game's time stands still while the window has not the focus. Its sounds
+// play through WASAPI, mixed as the desktop mixes (kit/win32/window_sounds.h).
 #pragma once
 
 #include <memory>
 
 #include "kit/backend.h"
 #include "kit/player_settings.h"
+#include "kit/sound_controls.h"
 #include "kit/win32/offscreen_backend.h"
 
 namespace kit {
 
 // `settings`: fullscreen, pixel-perfect and the outline to start with; the
 // volume and mute are kept as they are. `listener` (not owned) may be
-// nullptr.
+// nullptr. `sounds`, when given, receives the backend's sound controls
+// (the master volume, pause), which live as long as the backend.
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener);
+                                           SettingsListener* listener,
+                                           SoundControls** sounds = nullptr);
 
 }  // namespace kit

@@ -1,6 +1,6 @@
 // The master bus on signals made here: what it lets through, what it holds
 // under its ceiling, and how the master volume moves.
-#include "kit/sdl/master_bus.h"
+#include "kit/mix/master_bus.h"
 
 #include <gtest/gtest.h>
 

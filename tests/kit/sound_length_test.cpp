@@ -1,11 +1,13 @@
 // How long a sound file may play before it is decoded: MP3 frames are
 // counted as a decoder finds them and cut at the bound, a WAV file's data
-// chunk is shortened, and anything else is refused.
-#include "kit/sdl/sound_length.h"
+// chunk is shortened, and anything else is refused; and what an MP3 file's
+// first frame tells a decoder.
+#include "kit/mix/sound_length.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,58 @@ TEST(SoundLength, CutsWhatPlaysPastTheBoundAndRefusesWhatIsNoSound) {
     EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, 8000 * kit::kMaxSoundSeconds);
     EXPECT_EQ(wav[4] | wav[5] << 8 | wav[6] << 16 | wav[7] << 24,
               36 + 8000 * kit::kMaxSoundSeconds);
+}
+
+}  // namespace
+
+namespace {
+
+Bytes ReadFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    Bytes bytes;
+    if (file != nullptr) {
+        int c;
+        while ((c = std::fgetc(file)) != EOF) {
+            bytes.push_back(static_cast<unsigned char>(c));
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The first frame as a decoder is told it: its format, and the encoder's
+// gaps that its LAME tag tells (the game's files, and frames made here).
+TEST(SoundLength, TheFirstFrameTellsTheFormatAndTheEncodersGaps) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int rate, channels;
+        long bitrate;
+        bool info;
+        int delay, padding;
+    };
+    const Case cases[] = {
+        {"a coin (mono, LAME)", ReadFile("File/Sound/money1.mp3"), 44100, 1, 64000, true, 576,
+         1467},
+        {"the title's music (stereo, LAME)", ReadFile("File/Sound/BGM/RezededeTitle.mp3"), 44100, 2,
+         96000, true, 1728, 2112},
+        {"frames without an Info frame, after an ID3 tag", Frames(kMusicFrame, 3, kId3), 44100, 2,
+         128000, false, 0, 0},
+        {"low frames", Frames(kLowFrame, 2), 8000, 1, 8000, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        kit::Mp3Format format;
+        ASSERT_TRUE(kit::FirstMp3Frame(c.bytes, &format)) << c.name;
+        EXPECT_EQ(format.rate, c.rate) << c.name;
+        EXPECT_EQ(format.channels, c.channels) << c.name;
+        EXPECT_EQ(format.bitrate, c.bitrate) << c.name;
+        EXPECT_EQ(format.infoFrame, c.info) << c.name;
+        EXPECT_EQ(format.encoderDelay, c.delay) << c.name;
+        EXPECT_EQ(format.encoderPadding, c.padding) << c.name;
+    }
+    kit::Mp3Format format;
+    EXPECT_FALSE(kit::FirstMp3Frame(Bytes(100, 0), &format));
+    EXPECT_FALSE(kit::FirstMp3Frame(kId3, &format));
 }
 
 }  // namespace

@@ -222,7 +222,7 @@
     Start: ['RezededeTheme'], Opening: ['RezededeTheme'], Game: ['RezededeEnding', 'RezededeBAD'],
     Result: ['RezededeTitle'], Result2: ['RezededeTitle'],
   };
-  // The mix, as the desktop's (kit/sdl/sound_bank.cpp, kit/sdl/master_bus.cpp):
+  // The mix, as the desktop's (kit/sdl/sound_bank.cpp, kit/mix/master_bus.cpp):
   // every voice staged below full level (music a little above the effects),
   // their sum through a look-ahead limiter whose ceiling is -1 dBFS, then the
   // master volume, which glides to a new level instead of jumping.

@@ -1,7 +1,8 @@
-#include "kit/sdl/sound_length.h"
+#include "kit/mix/sound_length.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace kit {
@@ -22,6 +23,8 @@ struct MpegFrame {
     std::size_t bytes = 0;
     int samples = 0;
     int rate = 0;
+    long bitrate = 0;
+    int channels = 0;
 };
 
 // The MPEG audio frame whose header is at `p` (4 bytes), if it is one whose
@@ -48,6 +51,8 @@ bool ReadFrameHeader(const unsigned char* p, MpegFrame& frame) {
     const bool mpeg1 = version == 3;
     const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
     const long bitrate = kBitrates[table][bitrateIndex] * 1000L;
+    frame.bitrate = bitrate;
+    frame.channels = (p[3] >> 6) == 3 ? 1 : 2;
     frame.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const int padding = (p[2] >> 1) & 1;
     if (layer == 1) {
@@ -148,6 +153,66 @@ bool BoundSoundLength(std::vector<unsigned char>& bytes, bool* cut, std::string*
         return BoundWav(bytes, cut, reason);
     }
     return BoundMp3(bytes, cut, reason);
+}
+
+namespace {
+
+// An encoder's Xing or Info frame at `at` (whose header is `frame`), with
+// the delay and padding of its LAME tag.
+void ReadInfoFrame(const std::vector<unsigned char>& bytes, std::size_t at, const MpegFrame& frame,
+                   Mp3Format* format) {
+    const bool mpeg1 = ((bytes[at + 1] >> 3) & 3) == 3;
+    const std::size_t sideInfo =
+        mpeg1 ? (frame.channels == 1 ? 17 : 32) : (frame.channels == 1 ? 9 : 17);
+    const std::size_t end = std::min(bytes.size(), at + frame.bytes);
+    std::size_t tag = at + 4 + sideInfo;
+    if (tag + 8 > end || (std::memcmp(bytes.data() + tag, "Xing", 4) != 0 &&
+                          std::memcmp(bytes.data() + tag, "Info", 4) != 0)) {
+        return;
+    }
+    format->infoFrame = true;
+    // The tag's fields that its flags say are there: frames, bytes, a
+    // table of contents, a quality.
+    const unsigned flags = bytes[tag + 7];
+    std::size_t lame = tag + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) +
+                       ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+    if (lame + 24 > end) {
+        return;
+    }
+    const unsigned char* name = bytes.data() + lame;
+    if (std::memcmp(name, "LAME", 4) != 0 && std::memcmp(name, "Lavc", 4) != 0 &&
+        std::memcmp(name, "Lavf", 4) != 0) {
+        return;
+    }
+    const unsigned char* gap = name + 21;
+    format->encoderDelay = gap[0] << 4 | gap[1] >> 4;
+    format->encoderPadding = (gap[1] & 0x0F) << 8 | gap[2];
+}
+
+}  // namespace
+
+bool FirstMp3Frame(const std::vector<unsigned char>& bytes, Mp3Format* format) {
+    MpegFrame frame;
+    for (std::size_t at = SkipId3Tags(bytes); at + 4 <= bytes.size(); ++at) {
+        if (ReadFrameHeader(bytes.data() + at, frame)) {
+            *format = Mp3Format{};
+            format->rate = frame.rate;
+            format->channels = frame.channels;
+            format->bitrate = frame.bitrate;
+            format->frameBytes = frame.bytes;
+            format->offset = at;
+            format->samplesPerFrame = frame.samples;
+            ReadInfoFrame(bytes, at, frame, format);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReportCutSound(const char* path) {
+    std::fprintf(stderr,
+                 "doromoka: %s plays longer than %d seconds; only its first %d are played\n", path,
+                 kMaxSoundSeconds, kMaxSoundSeconds);
 }
 
 }  // namespace kit

@@ -1,0 +1,55 @@
+# Sourced by the Windows tests that start the game's window under Wine
+# (after wine_prefix.sh, on a virtual display): fail, start_game,
+# close_game and await_picture. They use $wine and $work, and set $window,
+# $pid and $differ.
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Starts the game EXE (with the options after ERRORS) with its standard
+# error in ERRORS, and waits for its window ($window), focused.
+start_game() {
+    "$wine" "$1" "${@:3}" 2>"$2" &
+    pid=$!
+    window=
+    for _ in $(seq 1 60); do
+        window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.5
+    done
+    [ -n "$window" ] || fail "no window named ドロモカ came: $(head -c 400 "$2")"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.5
+}
+
+# Closes the window with Alt+F4; the game must end with status 0.
+close_game() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
+    wait "$pid"
+    local status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+# Waits until the window shows EXPECTED.png (cut to CROP, if given).
+await_picture() {
+    differ=
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        import -window "$window" "$work/shown.png" 2>/dev/null || continue
+        if [ -n "${2:-}" ]; then
+            convert "$work/shown.png" -crop "$2" +repage "$work/shown.png"
+        fi
+        differ=$(compare -metric AE "$1" "$work/shown.png" null: 2>&1)
+        [ "$differ" = "0" ] && return 0
+    done
+    return 1
+}
