@@ -135,6 +135,7 @@ int WindowBackend::Init() {
 
 void WindowBackend::End() {
     if (window_ != nullptr) {
+        shown_ = &Back();  // the comforts' pictures go with them
         if (comforts_ != nullptr) {
             comforts_->Stop();
         }
@@ -266,7 +267,7 @@ void WindowBackend::ToggleFullscreen() {
 // The picture at the largest size that fits the window with its shape kept
 // (a whole multiple with F10), centred, with black around it.
 void WindowBackend::Paint(HDC dc, const PixelBuffer& back) {
-    if (!IsOpen()) {
+    if (!IsOpen() || back.width <= 0 || back.height <= 0) {
         return;
     }
     RECT client{};

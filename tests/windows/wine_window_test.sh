@@ -6,7 +6,8 @@
 # its middle on F10, goes to the opening on Z (XTEST), and ends with status
 # 0 when closed (Alt+F4); at the title the prompt to go on fades in after a
 # quiet while; Esc shows the pause screen (the picture dimmed, the heading's
-# ink) and Esc again the game; minus and M set the volume and mute, with
+# ink) and Esc again the game, as does the focus going and Esc once it is
+# back; minus and M set the volume and mute, with
 # their indicator; the settings changed are kept under %APPDATA%, and a
 # start with fullscreen=1 there opens fullscreen, and ends with status 0 on
 # Q in the pause screen; a copy without File/
@@ -133,6 +134,19 @@ heading=$(bright_pixels 640x44+0+68 60)
 xdotool key --clearmodifiers Escape
 await_title 640x424+0+0 || fail "Esc again: the title does not come back ($differ pixels differ)"
 echo "Esc: the title dimmed under the pause screen's heading ($heading pixels of ink); Esc again: the title"
+
+# The focus going to another window (the screen's root) pauses too; Esc,
+# back in the window, goes on.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+await_picture "$work/dimmed-edge.png" 40x480+0+0 ||
+    fail "the focus gone: the window does not show the pause screen ($differ pixels differ)"
+# (Wine takes the keyboard back once the window is clicked.)
+xdotool mousemove --window "$window" 20 20 click 1
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers Escape
+await_title 640x424+0+0 || fail "the focus back, Esc: the title does not come back ($differ pixels differ)"
+echo "the focus gone: the pause screen; back, Esc: the title"
 
 # Minus twice and M: 80 %, muted, and the indicator shows at the bottom.
 xdotool key --clearmodifiers minus
