@@ -8,7 +8,7 @@
 #include "app/kept_runs.h"
 #include "app/kept_runs_store.h"
 #include "app/kept_runs_writer.h"
-#include "kit/sdl_comforts/score_board.h"
+#include "kit/comforts/score_board.h"
 #include "program/program.h"
 #include "replay/round_end.h"
 #include "replay/session_recording.h"

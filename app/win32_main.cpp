@@ -15,6 +15,7 @@
 #include "kit/win32/window_backend.h"
 #include "program/data_folder.h"
 #include "program/language.h"
+#include "program/overlay_catalogue.h"
 #include "program/program.h"
 #include "replay/key_recorder.h"
 
@@ -90,8 +91,16 @@ int main(int argc, char** argv) {
     const kit::PlayerSettings settings =
         settingsPath.empty() ? kit::PlayerSettings{} : LoadSettings(settingsPath);
     SettingsKeeper keeper(settingsPath, settings, settings);
+    // The pause screen, the volume, the pads and the prompt, in the
+    // player's language.
+    const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
+    kit::ComfortSettings comfortOptions;
+    comfortOptions.settings = settings;
+    comfortOptions.settingsListener = &keeper;
+    comfortOptions.overlayTexts = &overlayTexts;
+    kit::WindowComforts comforts(comfortOptions);
     std::unique_ptr<kit::Backend> backend =
-        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr), settings, &keeper);
+        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr), settings, &comforts);
     kit::UseBackend(backend.get());
     const int status = RunProgram(&hooks);
     recorder.Close();

@@ -7,11 +7,11 @@
 
 #include "kit/backend.h"
 #include "kit/frame_pacer.h"
+#include "kit/key_taps.h"
 #include "kit/raster/canvas.h"
 #include "kit/raster/pixel_buffer.h"
 #include "kit/raster/surface.h"
 #include "kit/sdl/asset_file.h"
-#include "kit/sdl/key_taps.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sdl/sound_bank.h"
 #include "kit/sdl/text_renderer.h"

@@ -7,24 +7,20 @@
 
 #include <memory>
 
+#include "kit/comforts/comfort_listeners.h"
+#include "kit/comforts/player_controls.h"
+#include "kit/comforts/score_board.h"
 #include "kit/overlay_texts.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/window_companion.h"
-#include "kit/sdl_comforts/comfort_listeners.h"
 #include "kit/sdl_comforts/player_comforts.h"
 #include "kit/sdl_comforts/replay_viewer.h"
-#include "kit/sdl_comforts/score_board.h"
 
 namespace kit {
 
-struct ComfortOptions {
-    // The settings to start with, and who is told when the player changes one.
-    PlayerSettings settings = {};
-    SettingsListener* settingsListener = nullptr;
+// The settings, their listener and the texts, and:
+struct ComfortOptions : ComfortSettings {
     PauseWatcher* pauseWatcher = nullptr;
-    // The texts shown over the game's picture, in the player's language
-    // (kept by the caller); nullptr leaves them as they are.
-    const OverlayTexts* overlayTexts = nullptr;
     // Watching a replay (the backend's keys are the script): the keyboard
     // steers the viewing, not the game. When the script is used up and the
     // player takes over, `replayListener` is told.

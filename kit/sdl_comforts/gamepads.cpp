@@ -1,7 +1,6 @@
 #include "kit/sdl_comforts/gamepads.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "kit/sdl/key_map.h"
 
@@ -27,41 +26,22 @@ int KeyOfButton(Uint8 button) {
     }
 }
 
-// A direction counts while the stick points within 67.5 degrees of it:
-// its share of the stick's length is above cos(67.5°) = sin(22.5°).
-constexpr double kSin22_5 = 0.38268343236508977;
-
 }  // namespace
 
-StickKeys StickDirection(int x, int y) {
-    const double length = std::hypot(static_cast<double>(x), static_cast<double>(y));
-    if (length < kStickDeadZone) {
-        return {};
-    }
-    const double threshold = length * kSin22_5;
-    StickKeys keys;
-    keys.up = -y > threshold;
-    keys.down = y > threshold;
-    keys.left = -x > threshold;
-    keys.right = x > threshold;
-    return keys;
-}
-
-PadButtonNames ButtonNamesOf(SDL_GameControllerType type) {
-    // Face buttons by place (SDL is told so at Start): on Nintendo's pads
-    // the south button reads B and the west one Y.
+PadKind PadKindOf(SDL_GameControllerType type) {
+    // Face buttons by place (SDL is told so at Start).
     switch (type) {
         case SDL_CONTROLLER_TYPE_PS3:
-            return {"×", "□", "START", "SELECT", "L1", "R1"};
+            return PadKind::kPlayStation3;
         case SDL_CONTROLLER_TYPE_PS4:
-            return {"×", "□", "OPTIONS", "SHARE", "L1", "R1"};
+            return PadKind::kPlayStation4;
         case SDL_CONTROLLER_TYPE_PS5:
-            return {"×", "□", "OPTIONS", "CREATE", "L1", "R1"};
+            return PadKind::kPlayStation5;
         case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
         case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
-            return {"B", "Y", "+", "-", "L", "R"};
+            return PadKind::kNintendo;
         default:
-            return {"A", "X", "START", "BACK", "LB", "RB"};
+            return PadKind::kXbox;
     }
 }
 

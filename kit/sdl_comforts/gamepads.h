@@ -10,36 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/key_taps.h"
+#include "kit/comforts/pad_buttons.h"
+#include "kit/key_taps.h"
 
 namespace kit {
 
-// The stick is at rest until it leaves this radius (of 32767).
-constexpr int kStickDeadZone = 8000;
-
-struct StickKeys {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-
-    bool operator==(const StickKeys&) const = default;
-};
-
-// The arrow keys a stick at (x, y) holds (y grows downward): none inside
-// the dead zone, else one of eight directions, each 45 degrees wide.
-StickKeys StickDirection(int x, int y);
-
-// What a kind of pad prints on the buttons the game uses.
-struct PadButtonNames {
-    const char* south;
-    const char* west;
-    const char* start;
-    const char* back;
-    const char* leftShoulder;
-    const char* rightShoulder;
-};
-PadButtonNames ButtonNamesOf(SDL_GameControllerType type);
+// What a kind of SDL game controller prints on the buttons the game uses.
+PadKind PadKindOf(SDL_GameControllerType type);
+inline PadButtonNames ButtonNamesOf(SDL_GameControllerType type) {
+    return ButtonNamesOf(PadKindOf(type));
+}
 
 class Gamepads {
   public:

@@ -10,27 +10,21 @@ namespace kit {
 
 PlayerComforts::PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
                                PauseWatcher* watcher)
-    : settings_(settings), listener_(listener), watcher_(watcher) {
-    volume_.Set(settings.volume, settings.muted);
-    settings_.volume = volume_.Percent();
-}
+    : controls_(settings, listener), watcher_(watcher) {}
 
 void PlayerComforts::Start(int width, int height, bool sound) {
     if (started_) {
         return;
     }
     started_ = true;
-    sound_ = sound;
-    if (sound_) {
-        volume_.Apply();
-    }
+    sound_.SetPlaying(sound);
     std::string error;
     if (!pads_.Start(&error)) {
         std::fprintf(stderr, "doromoka: no gamepads (%s); playing with the keyboard\n",
                      error.c_str());
     }
     overlay_.Open(width, height);
-    SetTextOutlines(settings_.hudOutline);
+    controls_.Start(&sound_);
 }
 
 void PlayerComforts::PrepareTexts() {
@@ -43,7 +37,7 @@ void PlayerComforts::Stop() {
     }
     pads_.Stop();
     overlay_.Close();
-    SetTextOutlines(false);
+    controls_.Stop();
     started_ = false;
 }
 
@@ -51,7 +45,7 @@ void PlayerComforts::OnEvent(const SDL_Event& event) {
     pads_.Handle(event);
     if ((event.type == SDL_KEYDOWN && event.key.repeat == 0) ||
         event.type == SDL_CONTROLLERBUTTONDOWN) {
-        prompt_.Pressed(MonotonicNs(), event.type == SDL_CONTROLLERBUTTONDOWN);
+        controls_.Pressed(event.type == SDL_CONTROLLERBUTTONDOWN);
     }
     if (tableOpen_) {
         OnTableEvent(event);
@@ -61,12 +55,12 @@ void PlayerComforts::OnEvent(const SDL_Event& event) {
         tableWanted_ = true;
         return;
     }
-    Run(CommandOf(event, paused_));
+    controls_.Run(CommandOf(event, controls_.Paused()));
 }
 
 bool PlayerComforts::OpensTable(const SDL_Event& event) const {
     // S by what it reads, as Q and M are.
-    return board_ != nullptr && board_->atTitle && !paused_ && !replay_ &&
+    return board_ != nullptr && board_->atTitle && !controls_.Paused() && !replay_ &&
            event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_s;
 }
 
@@ -102,72 +96,6 @@ void PlayerComforts::OnTableEvent(const SDL_Event& event) {
     }
 }
 
-void PlayerComforts::Run(PlayerCommand command) {
-    switch (command) {
-        case PlayerCommand::kNone:
-            break;
-        case PlayerCommand::kTogglePause:
-            if (paused_) {
-                paused_ = false;
-            } else {
-                pauseWanted_ = !pauseWanted_;
-            }
-            break;
-        case PlayerCommand::kPause:
-            if (!paused_) {
-                pauseWanted_ = true;
-            }
-            break;
-        case PlayerCommand::kQuit:
-            quit_ = true;
-            break;
-        case PlayerCommand::kVolumeDown:
-        case PlayerCommand::kVolumeUp: {
-            // While muted a step sets the level the sound comes back at;
-            // the indicator shows it and the sound stays off.
-            if (volume_.Step(command == PlayerCommand::kVolumeUp ? 1 : -1)) {
-                VolumeChanged();
-            }
-            indicatorUntil_ = MonotonicNs() + kIndicatorNs;
-            break;
-        }
-        case PlayerCommand::kToggleMute:
-            volume_.ToggleMute();
-            VolumeChanged();
-            indicatorUntil_ = MonotonicNs() + kIndicatorNs;
-            break;
-        case PlayerCommand::kToggleHudOutline:
-            settings_.hudOutline = !settings_.hudOutline;
-            SetTextOutlines(settings_.hudOutline);
-            Tell();
-            break;
-    }
-}
-
-void PlayerComforts::VolumeChanged() {
-    if (sound_) {
-        volume_.Apply();
-    }
-    settings_.volume = volume_.Percent();
-    settings_.muted = volume_.Muted();
-    Tell();
-}
-
-void PlayerComforts::DisplayChanged(bool fullscreen, bool pixelPerfect) {
-    if (settings_.fullscreen == fullscreen && settings_.pixelPerfect == pixelPerfect) {
-        return;
-    }
-    settings_.fullscreen = fullscreen;
-    settings_.pixelPerfect = pixelPerfect;
-    Tell();
-}
-
-void PlayerComforts::Tell() {
-    if (listener_ != nullptr) {
-        listener_->SettingsChanged(settings_);
-    }
-}
-
 const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (!started_) {
         return back;
@@ -188,33 +116,23 @@ const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (board_ != nullptr && now < boardAnswerUntil_) {
         picture = &overlay_.WithBoardAnswer(*picture, board_->boardAnswer.c_str());
     }
-    if (now < indicatorUntil_) {
-        picture = &overlay_.WithIndicator(*picture, volume_);
-    }
-    if (const int opacity = PromptOpacity(); opacity > 0) {
-        picture = &overlay_.WithPrompt(*picture, PromptText().c_str(), opacity);
-    }
-    return *picture;
+    // A replay's viewer has notices of its own.
+    return controls_.Overlaid(
+        overlay_, *picture, [this] { return PromptText(); }, replay_);
 }
 
 void PlayerComforts::SetZRole(ZRole role) {
-    zRole_ = role;
-    prompt_.RoleNow(role, MonotonicNs());
+    controls_.SetZRole(role);
 }
 
 int PlayerComforts::PromptOpacity() const {
-    // A replay's viewer has notices of its own.
-    return replay_ ? 0 : prompt_.Opacity(MonotonicNs());
+    return replay_ ? 0 : controls_.PromptOpacity();
 }
 
 std::string PlayerComforts::PromptText() const {
-    const char* key = prompt_.PadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
-                                        : KeyLabelAt(SDL_SCANCODE_Z, "Z");
-    char text[128];
-    const OverlayTexts& texts = OverlayTextsInUse();
-    const bool atTitle = board_ != nullptr && board_->atTitle;
-    std::snprintf(text, sizeof text, atTitle ? texts.promptStart : texts.prompt, key);
-    return text;
+    const char* key = controls_.PromptPadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
+                                                : KeyLabelAt(SDL_SCANCODE_Z, "Z");
+    return kit::PromptText(key, board_ != nullptr && board_->atTitle);
 }
 
 ControlNames PlayerComforts::Names() const {
@@ -224,7 +142,7 @@ ControlNames PlayerComforts::Names() const {
     names.pad = pads_.Count() > 0;
     names.padButtons = ButtonNamesOf(pads_.TypeInUse());
     names.replay = replay_;
-    names.hudOutline = settings_.hudOutline;
+    names.hudOutline = controls_.Settings().hudOutline;
     if (board_ != nullptr) {
         names.best = board_->best;
     }
@@ -233,30 +151,10 @@ ControlNames PlayerComforts::Names() const {
 
 bool PlayerComforts::HoldWhilePaused(const PixelBuffer& back, const ShowFn& show,
                                      const PollFn& poll) {
-    if (!started_ || !pauseWanted_ || quit_) {
+    if (!started_ || !controls_.HoldPauseScreen(
+                         overlay_, back, [this] { return Names(); }, show, poll, watcher_)) {
         return false;
     }
-    pauseWanted_ = false;
-    paused_ = true;
-    if (sound_) {
-        PauseAllSound();
-    }
-    overlay_.BeginPause(back);
-    for (int tick = 0; paused_ && !quit_; ++tick) {
-        show(overlay_.PauseScreen(Names(), volume_));
-        if (watcher_ != nullptr) {
-            watcher_->WhilePaused(tick);
-        }
-        SleepUntilNs(MonotonicNs() + kPauseTickNs);
-        if (!poll()) {
-            break;
-        }
-    }
-    paused_ = false;
-    if (sound_) {
-        ResumeAllSound();
-    }
-    keys_.Resumed();
     pads_.ForgetTaps();
     return true;
 }
@@ -264,13 +162,12 @@ bool PlayerComforts::HoldWhilePaused(const PixelBuffer& back, const ShowFn& show
 void PlayerComforts::MergeKeys(char* keys) {
     pads_.AddHeldKeys(keys);
     pads_.AddTappedKeys(keys);
-    AddGoOnKeys(keys, zRole_);
-    keys_.Apply(keys);
+    controls_.MergeKeys(keys);
 }
 
 bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
                                     const PollFn& poll) {
-    if (!started_ || !tableWanted_ || quit_ || board_ == nullptr) {
+    if (!started_ || !tableWanted_ || controls_.QuitWanted() || board_ == nullptr) {
         tableWanted_ = false;
         return false;
     }
@@ -278,7 +175,7 @@ bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
     tableOpen_ = true;
     selected_ = 0;
     overlay_.BeginPause(back);
-    for (int tick = 0; tableOpen_ && !quit_; ++tick) {
+    for (int tick = 0; tableOpen_ && !controls_.QuitWanted(); ++tick) {
         show(overlay_.ScoreTable(board_->rows, selected_, KeyLabelAt(SDL_SCANCODE_Z, "Z")));
         if (watcher_ != nullptr) {
             watcher_->WhilePaused(tick);
@@ -289,7 +186,7 @@ bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
         }
     }
     tableOpen_ = false;
-    keys_.Resumed();  // Z and Esc stay up for the game until let go
+    controls_.Resumed();  // Z and Esc stay up for the game until let go
     return true;
 }
 

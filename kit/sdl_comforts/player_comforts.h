@@ -1,10 +1,9 @@
-// What a player expects around the game itself, in the game's window:
-// gamepads merged into the keys, a pause (Esc, a pad's Start, or the window
-// losing the focus) that holds the whole program with every sound, quitting
-// from the pause screen, the master volume with its indicator, the HUD's
-// outline, and outside the round Enter and Space as Z with a prompt where
-// nothing says how to go on (kit/go_on.h). The game's picture, keys and
-// course see nothing of it but the pad's keys and the Z of Enter and Space.
+// What a player expects around the game itself, in the desktop's window:
+// the player's commands as every window carries them out
+// (kit/comforts/player_controls.h) from SDL's events, gamepads merged into
+// the keys, the table of kept runs and the notices about the round just
+// ended. The game's picture, keys and course see nothing of it but the
+// pad's keys and the Z of Enter and Space.
 #pragma once
 
 #include <SDL.h>
@@ -13,14 +12,14 @@
 #include <functional>
 #include <string>
 
+#include "kit/comforts/comfort_listeners.h"
+#include "kit/comforts/player_controls.h"
+#include "kit/comforts/score_board.h"
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/window.h"
-#include "kit/sdl_comforts/comfort_listeners.h"
 #include "kit/sdl_comforts/gamepads.h"
 #include "kit/sdl_comforts/player_commands.h"
-#include "kit/sdl_comforts/resume_keys.h"
-#include "kit/sdl_comforts/score_board.h"
 #include "kit/sdl_comforts/volume.h"
 #include "kit/sdl_comforts/window_overlay.h"
 
@@ -29,9 +28,9 @@ namespace kit {
 class PlayerComforts : public EventListener {
   public:
     // How often the pause screen is shown and the events looked at.
-    static constexpr std::int64_t kPauseTickNs = 50000000;
+    static constexpr std::int64_t kPauseTickNs = PlayerControls::kPauseTickNs;
     // How long the volume indicator stays after a change.
-    static constexpr std::int64_t kIndicatorNs = 1000000000;
+    static constexpr std::int64_t kIndicatorNs = PlayerControls::kIndicatorNs;
     // How long a notice about the round just ended stays.
     static constexpr std::int64_t kNoticeNs = 5000000000;
     // The board's answer stays longer: it may come late, and is read once.
@@ -51,7 +50,7 @@ class PlayerComforts : public EventListener {
     // Every event the window sees.
     void OnEvent(const SDL_Event& event) override;
     // The player asked to quit.
-    bool QuitWanted() const { return quit_; }
+    bool QuitWanted() const { return controls_.QuitWanted(); }
 
     // What the window shows for `back`, the game's picture.
     const PixelBuffer& Shown(const PixelBuffer& back);
@@ -91,37 +90,31 @@ class PlayerComforts : public EventListener {
     // The player takes over from a replay's script: keys held now stay up
     // for the game until they are let go, as after a pause.
     void TakeOver() {
-        keys_.Resumed();
+        controls_.Resumed();
         pads_.ForgetTaps();
     }
 
-    bool Paused() const { return paused_; }
+    bool Paused() const { return controls_.Paused(); }
     int PadCount() const { return pads_.Count(); }
-    const PlayerSettings& Settings() const { return settings_; }
+    const PlayerSettings& Settings() const { return controls_.Settings(); }
     // The display's settings as the player has just set them.
-    void DisplayChanged(bool fullscreen, bool pixelPerfect);
+    void DisplayChanged(bool fullscreen, bool pixelPerfect) {
+        controls_.DisplayChanged(fullscreen, pixelPerfect);
+    }
     // How much of the prompt to go on shows now (0..255), and its text.
     int PromptOpacity() const;
     std::string PromptText() const;
 
   private:
-    void Run(PlayerCommand command);
     bool OpensTable(const SDL_Event& event) const;
     void OnTableEvent(const SDL_Event& event);
-    void VolumeChanged();
-    void Tell();
     ControlNames Names() const;
 
-    PlayerSettings settings_;
-    SettingsListener* listener_;
+    PlayerControls controls_;
     PauseWatcher* watcher_;
     bool started_ = false;
-    bool sound_ = false;
-    bool pauseWanted_ = false;
-    bool paused_ = false;
-    bool quit_ = false;
+    MixerSoundControls sound_;
     bool replay_ = false;
-    std::int64_t indicatorUntil_ = 0;
     ScoreBoard* board_ = nullptr;
     bool tableWanted_ = false;
     bool tableOpen_ = false;
@@ -130,12 +123,8 @@ class PlayerComforts : public EventListener {
     std::int64_t noticeUntil_ = 0;
     int boardAnswerSerial_ = 0;
     std::int64_t boardAnswerUntil_ = 0;
-    ZRole zRole_ = ZRole::kGoOn;
-    GoOnPrompt prompt_;
 
     Gamepads pads_;
-    MasterVolume volume_;
-    ResumeKeyFilter keys_;
     WindowOverlay overlay_;
 };
 

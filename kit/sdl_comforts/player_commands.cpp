@@ -3,59 +3,59 @@
 namespace kit {
 namespace {
 
-PlayerCommand KeyCommand(const SDL_KeyboardEvent& key, bool paused) {
+PlayerInput KeyInput(const SDL_KeyboardEvent& key) {
     if (key.repeat != 0) {
-        return PlayerCommand::kNone;
+        return PlayerInput::kOther;
     }
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
-            return PlayerCommand::kTogglePause;
+            return PlayerInput::kEscape;
         case SDLK_q:
-            return paused ? PlayerCommand::kQuit : PlayerCommand::kNone;
+            return PlayerInput::kQ;
         case SDLK_m:
-            return PlayerCommand::kToggleMute;
+            return PlayerInput::kM;
         case SDLK_o:
-            return PlayerCommand::kToggleHudOutline;
+            return PlayerInput::kO;
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
-            return PlayerCommand::kVolumeDown;
+            return PlayerInput::kMinus;
         case SDLK_PLUS:
         case SDLK_EQUALS:  // plus without Shift on US keyboards
         case SDLK_KP_PLUS:
-            return PlayerCommand::kVolumeUp;
+            return PlayerInput::kPlus;
         default:
-            return PlayerCommand::kNone;
+            return PlayerInput::kOther;
     }
 }
 
-PlayerCommand PadCommand(Uint8 button, bool paused) {
+PlayerInput PadInput(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
-            return PlayerCommand::kTogglePause;
+            return PlayerInput::kPadStart;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return paused ? PlayerCommand::kQuit : PlayerCommand::kNone;
+            return PlayerInput::kPadBack;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return paused ? PlayerCommand::kVolumeDown : PlayerCommand::kNone;
+            return PlayerInput::kPadLeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return paused ? PlayerCommand::kVolumeUp : PlayerCommand::kNone;
+            return PlayerInput::kPadRightShoulder;
         default:
-            return PlayerCommand::kNone;
+            return PlayerInput::kOther;
     }
 }
 
 }  // namespace
 
-PlayerCommand CommandOf(const SDL_Event& event, bool paused) {
+PlayerInput InputOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            return KeyCommand(event.key, paused);
+            return KeyInput(event.key);
         case SDL_CONTROLLERBUTTONDOWN:
-            return PadCommand(event.cbutton.button, paused);
+            return PadInput(event.cbutton.button);
         case SDL_WINDOWEVENT:
-            return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? PlayerCommand::kPause
-                                                                    : PlayerCommand::kNone;
+            return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? PlayerInput::kFocusLost
+                                                                    : PlayerInput::kOther;
         default:
-            return PlayerCommand::kNone;
+            return PlayerInput::kOther;
     }
 }
 

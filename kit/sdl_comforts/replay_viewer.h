@@ -10,8 +10,8 @@
 
 #include <functional>
 
+#include "kit/comforts/comfort_listeners.h"
 #include "kit/raster/pixel_buffer.h"
-#include "kit/sdl_comforts/comfort_listeners.h"
 #include "kit/sdl_comforts/window_overlay.h"
 
 namespace kit {

@@ -1,27 +1,11 @@
-// The master volume of every sound, and pausing every sound at once.
+// The desktop's sound as the player's comforts steer it: SDL_mixer's
+// channels and music, and the master bus after the limiter.
 #pragma once
 
+#include "kit/comforts/master_volume.h"
+#include "kit/sound_controls.h"
+
 namespace kit {
-
-class MasterVolume {
-  public:
-    // Starts at `percent` (clamped to 0..100), muted or not.
-    void Set(int percent, bool muted);
-    // One step down (-1) or up (+1); false when already at the end.
-    bool Step(int direction);
-    void ToggleMute() { muted_ = !muted_; }
-
-    int Percent() const { return percent_; }
-    bool Muted() const { return muted_; }
-    // What the mix is scaled by at the end, 0..1.
-    float Gain() const;
-    // Sets the master bus's volume, which glides there in a few ms.
-    void Apply() const;
-
-  private:
-    int percent_ = 100;
-    bool muted_ = false;
-};
 
 // Pauses every sound where it is, and lets them go on from there. The
 // audio device must be open.
@@ -29,5 +13,20 @@ void PauseAllSound();
 void ResumeAllSound();
 // Stops every sound, paused or playing, for good.
 void StopAllSound();
+
+// The master bus's gain and the pause of every sound, while the audio
+// device is open (SetPlaying).
+class MixerSoundControls : public SoundControls {
+  public:
+    void SetPlaying(bool playing) { playing_ = playing; }
+
+    bool Playing() const override { return playing_; }
+    void SetMasterGain(float gain) override;
+    void PauseAll() override;
+    void ResumeAll() override;
+
+  private:
+    bool playing_ = false;
+};
 
 }  // namespace kit

@@ -37,8 +37,8 @@ std::wstring Wide(const char* text) {
 class WindowBackend : public OffscreenBackend {
   public:
     WindowBackend(const OffscreenOptions& options, const PlayerSettings& settings,
-                  SettingsListener* listener)
-        : OffscreenBackend(options), settings_(settings), listener_(listener) {}
+                  WindowComforts* comforts)
+        : OffscreenBackend(options), settings_(settings), comforts_(comforts) {}
     ~WindowBackend() override { End(); }
 
     void SetWindowTitle(const char* text) override { title_ = text != nullptr ? text : ""; }
@@ -48,7 +48,7 @@ class WindowBackend : public OffscreenBackend {
     int PresentFrame() override;
     int PumpMessages() override;
     int ReadKeyboard(char* keys) override;
-    void SetZRole(ZRole role) override { zRole_ = role; }
+    void SetZRole(ZRole role) override;
     int Wait(int milliseconds) override;
     // The offscreen backend checks and names the sound files; the window
     // plays them.
@@ -56,7 +56,6 @@ class WindowBackend : public OffscreenBackend {
     int PlaySound(int handle, int type, int fromStart) override;
     int StopSound(int handle) override;
     int DeleteSound(int handle) override;
-    SoundControls& Sounds() { return sounds_; }
 
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -64,7 +63,9 @@ class WindowBackend : public OffscreenBackend {
     void Key(LPARAM l, bool down);
     bool Comfort(WPARAM key, LPARAM l, bool alt);
     void ToggleFullscreen();
-    void Paint(HDC dc);
+    void Paint(HDC dc, const PixelBuffer& picture);
+    void Show(const PixelBuffer& picture);
+    void PollMessages();
     int Scale() const;
 
     HWND window_ = nullptr;
@@ -73,7 +74,8 @@ class WindowBackend : public OffscreenBackend {
     bool closed_ = false;
     bool focused_ = true;
     PlayerSettings settings_;
-    SettingsListener* listener_;
+    WindowComforts* comforts_;
+    const PixelBuffer* shown_ = nullptr;  // what the window shows
     bool fullscreen_ = false;
     RECT windowed_{};  // where the window was before fullscreen
     char down_[256] = {};
@@ -124,18 +126,24 @@ int WindowBackend::Init() {
     if (settings_.fullscreen) {
         ToggleFullscreen();
     }
-    SetTextOutlines(settings_.hudOutline);
     pacing_.Start(window_);
     sounds_.OpenOrSaySilent();
+    shown_ = &Back();
+    if (comforts_ != nullptr) {
+        comforts_->Start(Back().width, Back().height, &sounds_);
+    }
     return 0;
 }
 
 void WindowBackend::End() {
     sounds_.Close();
     if (window_ != nullptr) {
+        shown_ = &Back();  // the comforts' pictures go with them
+        if (comforts_ != nullptr) {
+            comforts_->Stop();
+        }
         DestroyWindow(window_);
         window_ = nullptr;
-        SetTextOutlines(false);
     }
     OffscreenBackend::End();
 }
@@ -165,12 +173,19 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
             // Keys held when the focus went are let go.
             focused_ = false;
             std::memset(down_, 0, sizeof down_);
+            if (comforts_ != nullptr) {
+                comforts_->FocusLost();
+            }
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
         case WM_KEYUP:
         case WM_SYSKEYUP: {
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            if (down && comforts_ != nullptr) {
+                comforts_->KeyDown(static_cast<unsigned>(w),
+                                   (static_cast<unsigned long>(l) >> 30) & 1);
+            }
             if (down && Comfort(w, l, message == WM_SYSKEYDOWN)) {
                 return 0;
             }
@@ -202,7 +217,7 @@ LRESULT WindowBackend::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window_, &paint);
-            Paint(dc);
+            Paint(dc, *shown_);
             EndPaint(window_, &paint);
             return 0;
         }
@@ -224,16 +239,12 @@ void WindowBackend::Key(LPARAM l, bool down) {
 }
 
 // F11 and Alt+Enter: borderless fullscreen on or off; F10: whole multiples
-// only, or the largest picture that fits; O (by its place): the HUD's
-// outline. A key held down acts once.
+// only, or the largest picture that fits. A key held down acts once.
 bool WindowBackend::Comfort(WPARAM key, LPARAM l, bool alt) {
-    constexpr unsigned kOScanCode = 0x18;
     const bool repeated = (static_cast<unsigned long>(l) >> 30) & 1;
-    const unsigned scan = (static_cast<unsigned long>(l) >> 16) & 0xFF;
     const bool fullscreen = key == VK_F11 || (alt && key == VK_RETURN);
     const bool pixelPerfect = key == VK_F10;
-    const bool outline = !alt && scan == kOScanCode;
-    if (!fullscreen && !pixelPerfect && !outline) {
+    if (!fullscreen && !pixelPerfect) {
         return false;
     }
     if (repeated) {
@@ -241,15 +252,12 @@ bool WindowBackend::Comfort(WPARAM key, LPARAM l, bool alt) {
     }
     if (fullscreen) {
         ToggleFullscreen();
-    } else if (pixelPerfect) {
+    } else {
         settings_.pixelPerfect = !settings_.pixelPerfect;
         InvalidateRect(window_, nullptr, TRUE);
-    } else {
-        settings_.hudOutline = !settings_.hudOutline;
-        SetTextOutlines(settings_.hudOutline);
     }
-    if (listener_ != nullptr) {
-        listener_->SettingsChanged(settings_);
+    if (comforts_ != nullptr) {
+        comforts_->DisplayChanged(settings_.fullscreen, settings_.pixelPerfect);
     }
     return true;
 }
@@ -277,11 +285,10 @@ void WindowBackend::ToggleFullscreen() {
 
 // The picture at the largest size that fits the window with its shape kept
 // (a whole multiple with F10), centred, with black around it.
-void WindowBackend::Paint(HDC dc) {
-    if (!IsOpen()) {
+void WindowBackend::Paint(HDC dc, const PixelBuffer& back) {
+    if (!IsOpen() || back.width <= 0 || back.height <= 0) {
         return;
     }
-    const PixelBuffer& back = Back();
     RECT client{};
     GetClientRect(window_, &client);
     const int width = client.right, height = client.bottom;
@@ -323,27 +330,51 @@ int WindowBackend::PresentFrame() {
     if (window_ == nullptr || closed_) {
         return 1;
     }
-    HDC dc = GetDC(window_);
-    Paint(dc);
-    ReleaseDC(window_, dc);
+    Show(comforts_ != nullptr ? comforts_->Shown(Back()) : Back());
     pacing_.AfterPresent();
     return 0;
 }
 
-int WindowBackend::PumpMessages() {
+void WindowBackend::Show(const PixelBuffer& picture) {
+    shown_ = &picture;
+    HDC dc = GetDC(window_);
+    Paint(dc, picture);
+    ReleaseDC(window_, dc);
+}
+
+void WindowBackend::PollMessages() {
     MSG message;
-    // Without the focus the game's time stands still until it comes back.
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (comforts_ != nullptr && comforts_->QuitWanted()) {
+        closed_ = true;
+    }
+}
+
+int WindowBackend::PumpMessages() {
+    // Without the comforts, the game's time stands still without the focus
+    // until it comes back; with them, the pause screen holds it.
+    PollMessages();
     bool held = false;
-    do {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    while (comforts_ == nullptr && !focused_ && !closed_) {
+        WaitMessage();
+        PollMessages();
+        held = true;
+    }
+    if (comforts_ != nullptr && !closed_) {
+        comforts_->PollPads();
+        held = comforts_->HoldWhilePaused(
+            Back(), [this](const PixelBuffer& picture) { Show(picture); },
+            [this] {
+                PollMessages();
+                return !closed_;
+            });
+        if (held) {
+            std::memset(tapped_, 0, sizeof tapped_);  // keys around a pause follow its own rule
         }
-        if (!focused_ && !closed_) {
-            WaitMessage();
-            held = true;
-        }
-    } while (!focused_ && !closed_);
+    }
     if (closed_) {
         return 1;
     }
@@ -361,8 +392,19 @@ int WindowBackend::ReadKeyboard(char* keys) {
         keys[k] = static_cast<char>(down_[k] | tapped_[k]);
     }
     std::memset(tapped_, 0, sizeof tapped_);
-    AddGoOnKeys(keys, zRole_);
+    if (comforts_ != nullptr) {
+        comforts_->MergeKeys(keys);
+    } else {
+        AddGoOnKeys(keys, zRole_);
+    }
     return 0;
+}
+
+void WindowBackend::SetZRole(ZRole role) {
+    zRole_ = role;
+    if (comforts_ != nullptr) {
+        comforts_->SetZRole(role);
+    }
 }
 
 int WindowBackend::Wait(int milliseconds) {
@@ -413,12 +455,8 @@ int WindowBackend::DeleteSound(int handle) {
 
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener, SoundControls** sounds) {
-    auto backend = std::make_unique<WindowBackend>(options, settings, listener);
-    if (sounds != nullptr) {
-        *sounds = &backend->Sounds();
-    }
-    return backend;
+                                           WindowComforts* comforts) {
+    return std::make_unique<WindowBackend>(options, settings, comforts);
 }
 
 }  // namespace kit

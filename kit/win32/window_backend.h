@@ -1,29 +1,28 @@
 // The game in a window of its own on Windows: what the offscreen backend
 // draws, shown at the largest whole multiple of 640 x 480 that fits the
 // screen and scaled crisply (StretchDIBits), at 60 passes a second; F11
-// and Alt+Enter borderless fullscreen, F10 whole multiples only, O the HUD's
-// outline (each change told to the settings' listener); keys read
-// by their place (scan codes), a tap quicker than a pass counted once; the
-// game's time stands still while the window has not the focus. Its sounds
-// play through WASAPI, mixed as the desktop mixes (kit/win32/window_sounds.h).
+// and Alt+Enter borderless fullscreen, F10 whole multiples only (each
+// change told to the comforts); keys read by their place (scan codes), a
+// tap quicker than a pass counted once; the player's comforts
+// (kit/win32/window_comforts.h) beside the game, whose pause holds its
+// time. Its sounds play through WASAPI, mixed as the desktop mixes
+// (kit/win32/window_sounds.h), and the comforts steer their volume.
 #pragma once
 
 #include <memory>
 
 #include "kit/backend.h"
 #include "kit/player_settings.h"
-#include "kit/sound_controls.h"
 #include "kit/win32/offscreen_backend.h"
+#include "kit/win32/window_comforts.h"
 
 namespace kit {
 
-// `settings`: fullscreen, pixel-perfect and the outline to start with; the
-// volume and mute are kept as they are. `listener` (not owned) may be
-// nullptr. `sounds`, when given, receives the backend's sound controls
-// (the master volume, pause), which live as long as the backend.
+// `settings`: fullscreen and pixel-perfect to start with. `comforts` (not
+// owned; nullptr: none, and the game's time stands still while the window
+// has not the focus) are told of every display change.
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener,
-                                           SoundControls** sounds = nullptr);
+                                           WindowComforts* comforts);
 
 }  // namespace kit

@@ -15,32 +15,39 @@ import re
 import sys
 
 # Bottom to top. kit is the kit's core; kit/stb the pictures and text of the
-# backends that draw without SDL; kit/sdl, kit/web and kit/win32 the backends;
-# kit/sdl_comforts the desktop's player interface, a room above kit/sdl.
+# backends that draw without SDL; kit/comforts the player's comforts every
+# window has, with no platform library; kit/sdl, kit/web and kit/win32 the
+# backends; kit/sdl_comforts the desktop's player interface, a room above
+# kit/sdl.
 BACKENDS = ["kit/sdl", "kit/sdl_comforts", "kit/web", "kit/win32"]
 PROGRAMS = ["app", "app/sim", "board"]
+# The scenes, the program and the board see no window: no backend, and none
+# of the comforts around one.
+WINDOW_SIDE = BACKENDS + ["kit/comforts"]
 ABOVE_KIT = ["common", "scene", "game", "story", "replay", "program"] + PROGRAMS
 
 FORBIDDEN = {
-    "kit": ["kit/stb"] + BACKENDS + ABOVE_KIT,
-    "kit/stb": BACKENDS + ABOVE_KIT,
+    "kit": ["kit/stb", "kit/comforts"] + BACKENDS + ABOVE_KIT,
+    "kit/stb": ["kit/comforts"] + BACKENDS + ABOVE_KIT,
+    # Neutral: no backend's headers, so no platform's.
+    "kit/comforts": ["kit/stb"] + BACKENDS + ABOVE_KIT,
     # The backend only opens the window, draws, plays sound and reads
     # devices: the player's interface beside it is the program's to wire.
-    "kit/sdl": ["kit/sdl_comforts", "kit/web", "kit/win32"] + ABOVE_KIT,
+    "kit/sdl": ["kit/comforts", "kit/sdl_comforts", "kit/web", "kit/win32"] + ABOVE_KIT,
     "kit/sdl_comforts": ["kit/web", "kit/win32"] + ABOVE_KIT,
-    "kit/web": ["kit/sdl", "kit/sdl_comforts", "kit/win32"] + ABOVE_KIT,
+    "kit/web": ["kit/comforts", "kit/sdl", "kit/sdl_comforts", "kit/win32"] + ABOVE_KIT,
     "kit/win32": ["kit/sdl", "kit/sdl_comforts", "kit/web"] + ABOVE_KIT,
-    "common": BACKENDS + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
-    "scene": BACKENDS + ["replay", "program"] + PROGRAMS,
-    "game": BACKENDS + ["replay", "program"] + PROGRAMS,
-    "story": BACKENDS + ["replay", "program"] + PROGRAMS,
-    "replay": BACKENDS + ["program"] + PROGRAMS,
-    "program": BACKENDS + PROGRAMS,
+    "common": WINDOW_SIDE + ["scene", "game", "story", "replay", "program"] + PROGRAMS,
+    "scene": WINDOW_SIDE + ["replay", "program"] + PROGRAMS,
+    "game": WINDOW_SIDE + ["replay", "program"] + PROGRAMS,
+    "story": WINDOW_SIDE + ["replay", "program"] + PROGRAMS,
+    "replay": WINDOW_SIDE + ["program"] + PROGRAMS,
+    "program": WINDOW_SIDE + PROGRAMS,
     # The programs: each main with its backend; none includes another's.
     "app": ["app/sim", "board"],
     "app/sim": ["app", "board"],
     # The board runs the program on the kit's recording backend: no backend.
-    "board": BACKENDS + ["app", "app/sim"],
+    "board": WINDOW_SIDE + ["app", "app/sim"],
 }
 FLOORS = sorted(FORBIDDEN.keys() | set(BACKENDS), key=len, reverse=True)
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "kit/comforts/resume_keys.h"
 #include "kit/overlay_texts.h"
 #include "kit/sdl/master_bus.h"
-#include "kit/sdl_comforts/resume_keys.h"
 #include "kit/sdl_comforts/volume.h"
 #include "kit/sdl_comforts/window_overlay.h"
 #include "program/overlay_catalogue.h"

@@ -4,7 +4,7 @@
 // back; S does nothing elsewhere or in a replay. The result screen's notice
 // and the pause screen's best take are shown over the picture, never drawn
 // into the back buffer.
-#include "kit/sdl_comforts/score_board.h"
+#include "kit/comforts/score_board.h"
 #include "kit/sdl_comforts/window_overlay.h"
 #include "tests/kit/frame_loop_fixture.h"
 

@@ -19,6 +19,7 @@
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/text_renderer.h"
 #include "kit/sdl/window_keys.h"
+#include "kit/sdl_comforts/gamepads.h"
 #include "kit/sdl_comforts/player_commands.h"
 #include "kit/sdl_comforts/volume.h"
 #include "kit/sdl_comforts/window_overlay.h"

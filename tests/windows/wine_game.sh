@@ -1,6 +1,6 @@
 # Sourced by the Windows tests that start the game's window under Wine
 # (after wine_prefix.sh, on a virtual display): fail, start_game,
-# close_game and await_picture. They use $wine and $work, and set $window,
+# await_end, close_game and await_picture. They use $wine and $work, and set $window,
 # $pid and $differ.
 
 fail() {
@@ -24,19 +24,24 @@ start_game() {
     sleep 0.5
 }
 
-# Closes the window with Alt+F4; the game must end with status 0.
-close_game() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --clearmodifiers alt+F4
+# Waits for the game to end after WHAT; it must end with status 0.
+await_end() {
     for _ in $(seq 1 40); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.25
     done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
+    kill -0 "$pid" 2>/dev/null && fail "the game did not end on $1"
     wait "$pid"
     local status=$?
     pid=
-    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    [ "$status" -eq 0 ] || fail "$1: the game ended with status $status"
+}
+
+# Closes the window with Alt+F4.
+close_game() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    await_end "closing its window"
 }
 
 # Waits until the window shows EXPECTED.png (cut to CROP, if given).

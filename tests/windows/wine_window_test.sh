@@ -4,8 +4,13 @@
 # 1024 x 768 screen), shows the title as the Linux runner draws it (pixels
 # read back from the window), fills the screen on F11 with the title once in
 # its middle on F10, goes to the opening on Z (XTEST), and ends with status
-# 0 when closed (Alt+F4); the settings changed are kept under %APPDATA%, and
-# a start with fullscreen=1 there opens fullscreen; a copy without File/
+# 0 when closed (Alt+F4); at the title the prompt to go on fades in after a
+# quiet while; Esc shows the pause screen (the picture dimmed, the heading's
+# ink) and Esc again the game, as does the focus going and Esc once it is
+# back; minus and M set the volume and mute, with
+# their indicator; the settings changed are kept under %APPDATA%, and a
+# start with fullscreen=1 there opens fullscreen, and ends with status 0 on
+# Q in the pause screen; a copy without File/
 # beside it names that in one line and opens its window all the same; a game
 # played with --record replays in the runner to where it was left, both
 # programs taking a path that is not ASCII (their code page is UTF-8). Both
@@ -32,6 +37,20 @@ await_size() {
     return 1
 }
 
+# Waits until the window, cut to CROP, shows the same cut of the title: all
+# but its bottom rows, where the prompt to go on fades in after a while.
+await_title() {
+    convert "$work/title.png" -crop 640x424+0+0 +repage "$work/title-top.png"
+    await_picture "$work/title-top.png" "$1"
+}
+
+# How many pixels of the window, cut to CROP, are brighter than PERCENT %.
+bright_pixels() {
+    import -window "$window" "$work/bright.png" 2>/dev/null || { echo 0; return; }
+    convert "$work/bright.png" -crop "$1" +repage -colorspace Gray -threshold "$2%" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
 # What Windows reads from each program before starting it.
 version=$("$linux_sim" --version | awk '{ print $2 }')
 for exe in "$game" "$(dirname "$game")/doromoka-sim.exe"; do
@@ -52,8 +71,54 @@ SDL_AUDIODRIVER=dummy "$linux_sim" --frames 240 --shot "240:$work/title.png" ||
 
 start_game "$game" "$work/game.err"
 [ "$(window_size)" = "640x480" ] || fail "the window is $(window_size), not 640x480"
-await_picture "$work/title.png" || fail "the window does not show the title ($differ pixels differ)"
+await_title 640x424+0+0 || fail "the window does not show the title ($differ pixels differ)"
 echo "the window shows the title, pixel for pixel"
+echo "the window shows the title, pixel for pixel"
+
+# Nothing pressed for a while at the title: the prompt to go on fades in
+# at the bottom, over the title's black.
+prompted=
+for _ in $(seq 1 24); do
+    sleep 0.5
+    [ "$(bright_pixels 640x52+0+428 60)" -gt 20 ] && prompted=1 && break
+done
+[ -n "$prompted" ] || fail "no prompt to go on came at the title"
+echo "the prompt to go on fades in at the title"
+
+# Esc: the pause screen, the title dimmed to three eighths (its left edge,
+# where nothing is drawn over it) under the heading's white ink; Esc again:
+# the title.
+convert "$work/title.png" -crop 40x480+0+0 +repage \
+    -fx 'floor(u*255/4)/255 + floor(u*255/8)/255' "$work/dimmed-edge.png"
+xdotool key --clearmodifiers Escape
+await_picture "$work/dimmed-edge.png" 40x480+0+0 ||
+    fail "Esc: the window does not show the title dimmed ($differ pixels differ)"
+heading=$(bright_pixels 640x44+0+68 60)
+[ "$heading" -gt 100 ] || fail "Esc: the pause screen has no heading ($heading pixels of ink)"
+xdotool key --clearmodifiers Escape
+await_title 640x424+0+0 || fail "Esc again: the title does not come back ($differ pixels differ)"
+echo "Esc: the title dimmed under the pause screen's heading ($heading pixels of ink); Esc again: the title"
+
+# The focus going to another window (the screen's root) pauses too; Esc,
+# back in the window, goes on.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+await_picture "$work/dimmed-edge.png" 40x480+0+0 ||
+    fail "the focus gone: the window does not show the pause screen ($differ pixels differ)"
+# (Wine takes the keyboard back once the window is clicked.)
+xdotool mousemove --window "$window" 20 20 click 1
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers Escape
+await_title 640x424+0+0 || fail "the focus back, Esc: the title does not come back ($differ pixels differ)"
+echo "the focus gone: the pause screen; back, Esc: the title"
+
+# Minus twice and M: 80 %, muted, and the indicator shows at the bottom.
+xdotool key --clearmodifiers minus
+sleep 0.3
+xdotool key --clearmodifiers minus m
+indicator=$(bright_pixels 640x40+0+416 60)
+[ "$indicator" -gt 20 ] || fail "minus and M: no volume indicator ($indicator pixels of ink)"
+echo "minus and M: the volume indicator shows"
 
 # The window's icon as Wine hands it to X: the 32 x 32 one is the desktop
 # icon's picture (its opaque pixels, and the clear ones clear).
@@ -90,7 +155,7 @@ echo "the window's icon: $icon"
 xdotool key --clearmodifiers F11
 await_size 1024x768 || fail "F11: the window is $(window_size), not the screen's 1024x768"
 xdotool key --clearmodifiers F10
-await_picture "$work/title.png" 640x480+192+144 ||
+await_title 640x424+192+144 ||
     fail "F11 then F10: the title is not in the middle once ($differ pixels differ)"
 xdotool key --clearmodifiers F11
 await_size 640x480 || fail "F11 again: the window is $(window_size), not 640x480"
@@ -123,8 +188,17 @@ grep -qx 'pixel_perfect=1' "$settings" && grep -qx 'fullscreen=0' "$settings" ||
 sed -i 's/^fullscreen=0$/fullscreen=1/' "$settings"
 start_game "$game" "$work/again.err"
 await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
-close_game
-echo "the settings file kept F11 and F10, and fullscreen=1 starts in fullscreen"
+grep -qx 'volume=80' "$settings" && grep -qx 'muted=1' "$settings" ||
+    fail "the settings file does not hold what minus and M did: $(head -c 400 "$settings")"
+sed -i 's/^fullscreen=0$/fullscreen=1/' "$settings"
+start_game "$game" "$work/again.err"
+await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
+# Q in the pause screen quits, with status 0.
+xdotool key --clearmodifiers Escape
+sleep 0.5
+xdotool key --clearmodifiers q
+await_end "Q in the pause screen"
+echo "the settings file kept F11, F10, minus and M; fullscreen=1 starts in fullscreen; Q in the pause screen ends it with status 0"
 
 # A copy with no File/ beside it: one line says so, and the window opens.
 mkdir -p "$work/alone"

@@ -40,6 +40,7 @@ struct Render {
     std::map<std::string, int> handles;
     kit::SoundBank bank;
     kit::MasterVolume volume;
+    kit::MixerSoundControls sound;  // the master bus, as the window's comforts set it
     bool asBefore = false;
     int muteAt = -1;
     int unmuteAt = -1;
@@ -57,7 +58,7 @@ void MakeCalls(Render& r) {
         const int pass = static_cast<int>(r.nextPass);
         if (pass == r.muteAt || pass == r.unmuteAt) {
             r.volume.ToggleMute();
-            r.volume.Apply();
+            r.volume.Apply(r.sound);
         }
         for (const SoundCall& call : r.calls[r.nextPass]) {
             auto found = r.handles.find(call.path);
@@ -260,8 +261,9 @@ int main(int argc, char** argv) {
         unlink(diskFile);
         return 1;
     }
+    r.sound.SetPlaying(true);
     r.volume.Set(percent, false);
-    r.volume.Apply();
+    r.volume.Apply(r.sound);
     kit::TheMasterBus().Reset(kRate, r.volume.Gain());
     int next = 1;
     for (const auto& pass : r.calls) {

@@ -1,4 +1,4 @@
-#include "kit/sdl_comforts/window_overlay.h"
+#include "kit/comforts/screen_overlay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,25 +103,26 @@ std::vector<ControlLine> ControlLines(const ControlNames& names, const OverlayTe
         {outline, texts.hudOutlineKeys, ""},
     };
     lines.insert(lines.end(), std::begin(common), std::end(common));
-    if (!names.replay) {
+    if (!names.replay && names.scoreTable) {
         lines.push_back({texts.scoreTable, texts.scoreTableKeys, ""});
     }
     return lines;
 }
 
-void WindowOverlay::Open(int width, int height) {
+void ScreenOverlay::Open(int width, int height) {
     dimmed_ = PixelBuffer(width, height, kOpaqueBlack);
     shown_ = PixelBuffer(width, height, kOpaqueBlack);
 }
 
-void WindowOverlay::Close() {
-    text_.Close();
+void ScreenOverlay::Close() {
+    cache_.Clear();
+    faces_.Close();
     followed_.clear();
     dimmed_ = PixelBuffer();
     shown_ = PixelBuffer();
 }
 
-void WindowOverlay::Prepare(const char* words) {
+void ScreenOverlay::Prepare(const char* words) {
     FollowTexts();
     const OverlayTexts& texts = OverlayTextsInUse();
     // Key names, numbers and the formats' own characters, whatever goes in them.
@@ -129,7 +130,7 @@ void WindowOverlay::Prepare(const char* words) {
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
         "abcdefghijklmnopqrstuvwxyz{|}~";
     // The pad buttons that are no letters (a PlayStation pad's).
-    const PadButtonNames symbols = ButtonNamesOf(SDL_CONTROLLER_TYPE_PS4);
+    const PadButtonNames symbols = ButtonNamesOf(PadKind::kPlayStation4);
     const std::string padSymbols = std::string(symbols.south) + symbols.west;
     const std::pair<int, const char*> sized[] = {
         {kPauseHeadingSize, texts.paused},
@@ -152,42 +153,42 @@ void WindowOverlay::Prepare(const char* words) {
         {kNoticeSize, words},
     };
     for (const auto& [size, text] : sized) {
-        text_.SetSize(size);
-        text_.Measure(text);  // rasterises and keeps every glyph
+        cache_.SetSize(size);
+        Measure(text);  // rasterises and keeps every glyph
     }
     // The pause screen's lines, the player's and a replay's, and the table's
     // rows, at every size they may be drawn.
     for (int size = kControlSize; size >= kSmallestControlSize; size -= 2) {
-        text_.SetSize(size);
-        text_.Measure(kAscii);
-        text_.Measure(words);  // the table's rows
-        text_.Measure(texts.outlineOn);
-        text_.Measure(texts.outlineOff);
+        cache_.SetSize(size);
+        Measure(kAscii);
+        Measure(words);  // the table's rows
+        Measure(texts.outlineOn);
+        Measure(texts.outlineOff);
         for (const bool replay : {false, true}) {
             ControlNames names;
             names.replay = replay;
             names.padButtons = symbols;
             for (const ControlLine& line : ControlLines(names, texts)) {
-                text_.Measure(line.action.c_str());
-                text_.Measure(line.keys.c_str());
-                text_.Measure(line.padButtons.c_str());
+                Measure(line.action.c_str());
+                Measure(line.keys.c_str());
+                Measure(line.padButtons.c_str());
             }
         }
     }
 }
 
-void WindowOverlay::BeginPause(const PixelBuffer& last) {
+void ScreenOverlay::BeginPause(const PixelBuffer& last) {
     Dim(last, dimmed_);
 }
 
-void WindowOverlay::FollowTexts() {
+void ScreenOverlay::FollowTexts() {
     const OverlayTexts& texts = OverlayTextsInUse();
     if (texts.face == followed_) {
         return;
     }
     followed_ = texts.face;
-    text_.SetFace(texts.face);
-    const std::vector<std::string> families = text_.PrimaryFamilies();
+    SetFace(texts.face);
+    const std::vector<std::string> families = faces_.PrimaryFamilies();
     if (followed_.empty() || families.empty() ||
         std::find(families.begin(), families.end(), followed_) != families.end()) {
         return;  // without any font the glyphs say so themselves
@@ -197,34 +198,48 @@ void WindowOverlay::FollowTexts() {
                  "doromoka: the font %s is not installed; the window's own texts are drawn in "
                  "the brush face (install %s)\n",
                  texts.face, kScreenFacePackages);
-    text_.SetFace(texts.brushFace);
+    SetFace(texts.brushFace);
 }
 
-std::vector<std::string> WindowOverlay::Families() {
+void ScreenOverlay::SetFace(const std::string& face) {
+    if (face != face_) {
+        cache_.Clear();
+        face_ = face;
+    }
+    faces_.SetFace(face);
+}
+
+GlyphCache::Extent ScreenOverlay::Measure(const char* text) {
+    return faces_.HasFonts() ? cache_.Measure(text) : GlyphCache::Extent{};
+}
+
+std::vector<std::string> ScreenOverlay::Families() {
     FollowTexts();
-    return text_.PrimaryFamilies();
+    return faces_.PrimaryFamilies();
 }
 
-void WindowOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {
-    text_.SetSize(size);
-    text_.Draw(shown_, x, y, text, rgb, PixelOp::kBlend, opacity);
+void ScreenOverlay::Text(int x, int y, int size, const char* text, std::uint32_t rgb, int opacity) {
+    cache_.SetSize(size);
+    if (faces_.HasFonts()) {
+        cache_.Draw(shown_, x, y, text, rgb, PixelOp::kBlend, opacity);
+    }
 }
 
-int WindowOverlay::InkWidth(int size, const char* text) {
-    text_.SetSize(size);
-    const TextRenderer::Extent extent = text_.Measure(text);
+int ScreenOverlay::InkWidth(int size, const char* text) {
+    cache_.SetSize(size);
+    const GlyphCache::Extent extent = Measure(text);
     return extent.inkRight - extent.inkLeft;
 }
 
-void WindowOverlay::Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb,
+void ScreenOverlay::Centred(int x, int width, int y, int size, const char* text, std::uint32_t rgb,
                             int opacity) {
-    text_.SetSize(size);
-    const TextRenderer::Extent extent = text_.Measure(text);
+    cache_.SetSize(size);
+    const GlyphCache::Extent extent = Measure(text);
     const int inkWidth = extent.inkRight - extent.inkLeft;
     Text(x + (width - inkWidth) / 2 - extent.inkLeft, y, size, text, rgb, opacity);
 }
 
-const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
+const PixelBuffer& ScreenOverlay::PauseScreen(const ControlNames& names,
                                               const MasterVolume& volume) {
     FollowTexts();
     shown_.pixels = dimmed_.pixels;
@@ -237,7 +252,7 @@ const PixelBuffer& WindowOverlay::PauseScreen(const ControlNames& names,
     return shown_;
 }
 
-WindowOverlay::ControlColumns WindowOverlay::LayOutControls(const ControlNames& names,
+ScreenOverlay::ControlColumns ScreenOverlay::LayOutControls(const ControlNames& names,
                                                             const std::vector<ControlLine>& lines) {
     const OverlayTexts& texts = OverlayTextsInUse();
     ControlColumns columns;
@@ -246,12 +261,12 @@ WindowOverlay::ControlColumns WindowOverlay::LayOutControls(const ControlNames& 
         int actionWidth = 0;
         int keyWidth = InkWidth(kColumnHeadingSize, texts.keyboard);
         int padWidth = names.pad ? InkWidth(kColumnHeadingSize, texts.pad) : 0;
-        text_.SetSize(size);
+        cache_.SetSize(size);
         for (const ControlLine& line : lines) {
-            actionWidth = std::max(actionWidth, text_.Measure(line.action.c_str()).inkRight);
-            keyWidth = std::max(keyWidth, text_.Measure(line.keys.c_str()).inkRight);
+            actionWidth = std::max(actionWidth, Measure(line.action.c_str()).inkRight);
+            keyWidth = std::max(keyWidth, Measure(line.keys.c_str()).inkRight);
             if (names.pad) {
-                padWidth = std::max(padWidth, text_.Measure(line.padButtons.c_str()).inkRight);
+                padWidth = std::max(padWidth, Measure(line.padButtons.c_str()).inkRight);
             }
         }
         columns.size = size;
@@ -265,7 +280,7 @@ WindowOverlay::ControlColumns WindowOverlay::LayOutControls(const ControlNames& 
     return columns;
 }
 
-void WindowOverlay::DrawControls(const ControlNames& names) {
+void ScreenOverlay::DrawControls(const ControlNames& names) {
     const OverlayTexts& texts = OverlayTextsInUse();
     const std::vector<ControlLine> lines = ControlLines(names, texts);
     const auto [size, keyX, padX] = LayOutControls(names, lines);
@@ -288,7 +303,7 @@ void WindowOverlay::DrawControls(const ControlNames& names) {
     }
 }
 
-void WindowOverlay::DrawIndicator(const MasterVolume& volume) {
+void ScreenOverlay::DrawIndicator(const MasterVolume& volume) {
     FollowTexts();
     const OverlayTexts& texts = OverlayTextsInUse();
     constexpr int kBars = PlayerSettings::kMaxVolume / PlayerSettings::kVolumeStep;
@@ -304,9 +319,8 @@ void WindowOverlay::DrawIndicator(const MasterVolume& volume) {
     // put while the level changes.
     char loudest[64];
     std::snprintf(loudest, sizeof loudest, texts.volumeLevel, PlayerSettings::kMaxVolume);
-    text_.SetSize(kLineSize);
-    const int labelWidth =
-        std::max(text_.Measure(loudest).inkRight, text_.Measure(texts.muted).inkRight);
+    cache_.SetSize(kLineSize);
+    const int labelWidth = std::max(Measure(loudest).inkRight, Measure(texts.muted).inkRight);
     const int barsWidth = kBars * kBarPitch - (kBarPitch - kBarWidth);
     const int width = kPadding + labelWidth + kPadding + barsWidth + kPadding;
     const Rect panel{(shown_.width - width) / 2, shown_.height - 64, width, 40};
@@ -327,26 +341,26 @@ void WindowOverlay::DrawIndicator(const MasterVolume& volume) {
     }
 }
 
-const PixelBuffer& WindowOverlay::WithIndicator(const PixelBuffer& picture,
+const PixelBuffer& ScreenOverlay::WithIndicator(const PixelBuffer& picture,
                                                 const MasterVolume& volume) {
     shown_.pixels = picture.pixels;
     DrawIndicator(volume);
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::WithFastForward(const PixelBuffer& picture) {
+const PixelBuffer& ScreenOverlay::WithFastForward(const PixelBuffer& picture) {
     FollowTexts();
     shown_.pixels = picture.pixels;
     const char* label = OverlayTextsInUse().fastForwarding;
-    text_.SetSize(kLineSize);
-    const int width = text_.Measure(label).inkRight;
+    cache_.SetSize(kLineSize);
+    const int width = Measure(label).inkRight;
     const Rect panel{12, shown_.height - 48, width + 2 * kPadding, 36};
     Shade(shown_, panel);
     Text(panel.x + kPadding, panel.y + 8, kLineSize, label, kYellow);
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const char* notice) {
+const PixelBuffer& ScreenOverlay::WithNotice(const PixelBuffer& picture, const char* notice) {
     FollowTexts();
     shown_.pixels = picture.pixels;
     const Rect panel{40, shown_.height - 120, shown_.width - 80, 48};
@@ -355,7 +369,7 @@ const PixelBuffer& WindowOverlay::WithNotice(const PixelBuffer& picture, const c
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::WithBoardAnswer(const PixelBuffer& picture, const char* answer) {
+const PixelBuffer& ScreenOverlay::WithBoardAnswer(const PixelBuffer& picture, const char* answer) {
     FollowTexts();
     shown_.pixels = picture.pixels;
     Shade(shown_, kBoardAnswerArea);
@@ -364,7 +378,7 @@ const PixelBuffer& WindowOverlay::WithBoardAnswer(const PixelBuffer& picture, co
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::WithPrompt(const PixelBuffer& picture, const char* prompt,
+const PixelBuffer& ScreenOverlay::WithPrompt(const PixelBuffer& picture, const char* prompt,
                                              int opacity) {
     FollowTexts();
     shown_.pixels = picture.pixels;
@@ -375,7 +389,7 @@ const PixelBuffer& WindowOverlay::WithPrompt(const PixelBuffer& picture, const c
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, int selected,
+const PixelBuffer& ScreenOverlay::ScoreTable(const std::vector<ScoreRow>& rows, int selected,
                                              const char* watchKey) {
     constexpr int kTop = 110;
     constexpr int kRowHeight = 28;
@@ -395,11 +409,11 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
         int yenWidth = 0;
         int endingWidth = 0;
         int dateWidth = 0;
-        text_.SetSize(size);
+        cache_.SetSize(size);
         for (const ScoreRow& row : rows) {
-            yenWidth = std::max(yenWidth, text_.Measure(row.yen.c_str()).inkRight);
-            endingWidth = std::max(endingWidth, text_.Measure(row.ending.c_str()).inkRight);
-            dateWidth = std::max(dateWidth, text_.Measure(row.date.c_str()).inkRight);
+            yenWidth = std::max(yenWidth, Measure(row.yen.c_str()).inkRight);
+            endingWidth = std::max(endingWidth, Measure(row.ending.c_str()).inkRight);
+            dateWidth = std::max(dateWidth, Measure(row.date.c_str()).inkRight);
         }
         endingX = yenX + yenWidth + kGap;
         dateX = endingX + endingWidth + kGap;
@@ -434,7 +448,7 @@ const PixelBuffer& WindowOverlay::ScoreTable(const std::vector<ScoreRow>& rows, 
     return shown_;
 }
 
-const PixelBuffer& WindowOverlay::EndOfReplay(const PixelBuffer& last, const char* takeOverKey) {
+const PixelBuffer& ScreenOverlay::EndOfReplay(const PixelBuffer& last, const char* takeOverKey) {
     FollowTexts();
     shown_.pixels = last.pixels;
     const OverlayTexts& texts = OverlayTextsInUse();

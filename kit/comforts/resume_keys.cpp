@@ -1,4 +1,4 @@
-#include "kit/sdl_comforts/resume_keys.h"
+#include "kit/comforts/resume_keys.h"
 
 namespace kit {
 
