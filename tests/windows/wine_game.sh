@@ -1,7 +1,7 @@
 # Sourced by the Windows tests that start the game's window under Wine
 # (after wine_prefix.sh, on a virtual display): fail, start_game,
-# await_end, close_game and await_picture. They use $wine and $work, and set $window,
-# $pid and $differ.
+# await_end, close_game and await_picture. They use $wine and $work, and set
+# $window, $pid and $differ.
 
 fail() {
     echo "FAIL: $*"

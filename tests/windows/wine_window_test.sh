@@ -190,9 +190,6 @@ start_game "$game" "$work/again.err"
 await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
 grep -qx 'volume=80' "$settings" && grep -qx 'muted=1' "$settings" ||
     fail "the settings file does not hold what minus and M did: $(head -c 400 "$settings")"
-sed -i 's/^fullscreen=0$/fullscreen=1/' "$settings"
-start_game "$game" "$work/again.err"
-await_size 1024x768 || fail "with fullscreen=1 the window is $(window_size), not the screen's"
 # Q in the pause screen quits, with status 0.
 xdotool key --clearmodifiers Escape
 sleep 0.5
