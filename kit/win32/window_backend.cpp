@@ -409,7 +409,7 @@ void WindowBackend::SetZRole(ZRole role) {
 
 int WindowBackend::Wait(int milliseconds) {
     if (milliseconds > 0) {
-        Sleep(static_cast<DWORD>(milliseconds));
+        SleepUntilNs(MonotonicNs() + static_cast<std::int64_t>(milliseconds) * 1000000);
     }
     return 0;
 }

@@ -16,7 +16,9 @@
 # programs taking a path that is not ASCII (their code page is UTF-8). Both
 # programs carry their manifest (per-monitor DPI, Windows 10 and 11, UTF-8),
 # the game's icon in six sizes and their version; the window shows the icon
-# (_NET_WM_ICON: the desktop's 32 x 32 picture, pixel for pixel, and a 16 x 16).
+# (_NET_WM_ICON: the icon file's 32 x 32, the desktop icon's picture, and its
+# 16 x 16), and at 144 DPI is still 640 x 480 with the title pixel for pixel
+# and the icon at 48 x 48 and 24 x 24.
 #   wine_window_test.sh LINUX_SIM DOROMOKA_EXE      (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
 set -uo pipefail
@@ -120,35 +122,50 @@ indicator=$(bright_pixels 640x40+0+416 60)
 [ "$indicator" -gt 20 ] || fail "minus and M: no volume indicator ($indicator pixels of ink)"
 echo "minus and M: the volume indicator shows"
 
-# The window's icon as Wine hands it to X: the 32 x 32 one is the desktop
-# icon's picture (its opaque pixels, and the clear ones clear).
-xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
-convert data/icons/hicolor/32x32/apps/doromoka.png -depth 8 rgba:"$work/icon-32.rgba" ||
-    fail "cannot read the desktop icon"
-icon=$(python3 - "$work/icon.txt" "$work/icon-32.rgba" <<'PY'
+# The programs' icon file, each picture as raw RGBA in $work/ico-SIZE.rgba;
+# its 32 x 32 one is the desktop icon's picture.
+ico="$(dirname "$game")/resources/doromoka.ico"
+convert "$ico" "$work/ico-%d.png" || fail "cannot read $ico"
+for picture in "$work"/ico-*.png; do
+    convert "$picture" -depth 8 rgba:"$work/ico-$(identify -format '%w' "$picture").rgba"
+done
+convert data/icons/hicolor/32x32/apps/doromoka.png -depth 8 rgba:"$work/desktop-32.rgba" &&
+    cmp -s "$work/desktop-32.rgba" "$work/ico-32.rgba" || fail "the icon's 32 x 32 is not the desktop icon's"
+
+# window_icons_are SIZE...: the window's icons as Wine hands them to X
+# (_NET_WM_ICON) are the icon file's pictures of those sizes, their opaque
+# pixels the same and the clear ones clear. Sets $icon to what it found.
+window_icons_are() {
+    xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
+    icon=$(python3 - "$work/icon.txt" "$work" "$@" <<'PY'
 import sys
-text = open(sys.argv[1]).read()
+text, work, wanted = open(sys.argv[1]).read(), sys.argv[2], [int(size) for size in sys.argv[3:]]
 if "=" not in text:
     sys.exit("no _NET_WM_ICON: " + text[:200])
 values = [int(v) for v in text.split("=", 1)[1].replace("\n", "").split(",")]
 icons, at = {}, 0
 while at + 2 <= len(values):
     width, height = values[at], values[at + 1]
-    icons[width, height] = values[at + 2:at + 2 + width * height]
+    icons[width] = values[at + 2:at + 2 + width * height] if width == height else None
     at += 2 + width * height
-if (32, 32) not in icons or (16, 16) not in icons:
-    sys.exit(f"icons of {sorted(icons)}, not 32x32 and 16x16")
-desktop = open(sys.argv[2], "rb").read()
-differ = 0
-for i, argb in enumerate(icons[32, 32]):
-    r, g, b, a = desktop[4 * i:4 * i + 4]
-    shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, (argb >> 24) & 255)
-    differ += shown[3] != a or (a == 255 and shown[:3] != (r, g, b))
-print(f"{differ} of 1024 pixels differ; sizes {' '.join(f'{w}x{h}' for w, h in sorted(icons))}")
-sys.exit(1 if differ else 0)
+found = " ".join(f"{size}x{size}" for size in sorted(icons))
+if sorted(icons) != sorted(wanted):
+    sys.exit(f"icons of {found}, not of {' '.join(f'{size}x{size}' for size in sorted(wanted))}")
+for size in wanted:
+    picture = open(f"{work}/ico-{size}.rgba", "rb").read()
+    differ = 0
+    for i, argb in enumerate(icons[size]):
+        r, g, b, a = picture[4 * i:4 * i + 4]
+        shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, (argb >> 24) & 255)
+        differ += shown[3] != a or (a == 255 and shown[:3] != (r, g, b))
+    if differ:
+        sys.exit(f"{differ} pixels of the {size}x{size} icon differ from the icon file's")
+print(found + ", the icon file's pixels")
 PY
-) || fail "the window's icon is not the game's: $icon"
-echo "the window's icon: $icon"
+)
+}
+window_icons_are 32 16 || fail "the window's icon is not the game's: $icon"
+echo "the window's icons: $icon"
 
 # F11: fullscreen, the whole screen; F10: whole multiples, so the title
 # once, in the middle; F11 again: the window as it was.
@@ -205,6 +222,20 @@ close_game
 grep -q "no File/ folder" "$work/alone.err" && [ "$(grep -c "File/" "$work/alone.err")" -eq 1 ] ||
     fail "without File/ it said: $(head -c 400 "$work/alone.err")"
 echo "without File/: $(grep "File/" "$work/alone.err")"
+
+# At 144 DPI (150 %) the window is still 640 x 480 and shows the title
+# pixel for pixel: the program is aware of the DPI, so Windows does not
+# stretch it; its icons are the file's 48 x 48 and 24 x 24.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+    fail "cannot set the prefix's DPI"
+wineserver -k
+sed -i 's/^fullscreen=1$/fullscreen=0/' "$settings"
+start_game "$game" "$work/dpi.err"
+[ "$(window_size)" = "640x480" ] || fail "at 144 DPI the window is $(window_size), not 640x480"
+await_picture "$work/title.png" || fail "at 144 DPI the window does not show the title ($differ pixels differ)"
+window_icons_are 48 24 || fail "at 144 DPI the window's icons are not the game's: $icon"
+close_game
+echo "at 144 DPI: 640x480, the title pixel for pixel, icons $icon"
 
 # A recording: Z at the title, then the opening for a while; the runner
 # replays it to the opening. In a folder named in Japanese: the command
