@@ -39,8 +39,12 @@ double Seconds() {
 class WindowBackend : public OffscreenBackend {
   public:
     WindowBackend(const OffscreenOptions& options, const PlayerSettings& settings,
-                  SettingsListener* listener)
-        : OffscreenBackend(options), settings_(settings), listener_(listener) {}
+                  SettingsListener* listener, int scale)
+        : OffscreenBackend(options),
+          settings_(settings),
+          listener_(listener),
+          replaying_(options.keys != nullptr),
+          asked_(scale) {}
     ~WindowBackend() override { End(); }
 
     void SetWindowTitle(const char* text) override { title_ = text != nullptr ? text : ""; }
@@ -75,9 +79,12 @@ class WindowBackend : public OffscreenBackend {
     char tapped_[256] = {};
     ZRole zRole_ = ZRole::kGoOn;
     double nextPass_ = 0;
+    bool replaying_;  // the keys come from a key script, not the keyboard
+    int asked_;       // the scale asked for; 0: the largest that fits
 };
 
-// The largest whole multiple of 640 x 480 whose window fits the work area.
+// The scale asked for, unless its window would not fit the work area: then,
+// as without one, the largest whole multiple of 640 x 480 that fits.
 int WindowBackend::Scale() const {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -85,7 +92,8 @@ int WindowBackend::Scale() const {
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     const int width = (area.right - area.left) - (frame.right - frame.left);
     const int height = (area.bottom - area.top) - (frame.bottom - frame.top);
-    return std::max(1, std::min(width / 640, height / 480));
+    const int fits = std::max(1, std::min(width / 640, height / 480));
+    return asked_ > 0 && asked_ <= fits ? asked_ : fits;
 }
 
 int WindowBackend::Init() {
@@ -340,6 +348,9 @@ int WindowBackend::ReadKeyboard(char* keys) {
     if (keys == nullptr) {
         return -1;
     }
+    if (replaying_) {
+        return OffscreenBackend::ReadKeyboard(keys);  // the script's keys, as the runner reads them
+    }
     for (int k = 0; k < 256; ++k) {
         keys[k] = static_cast<char>(down_[k] | tapped_[k]);
     }
@@ -359,8 +370,8 @@ int WindowBackend::Wait(int milliseconds) {
 
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener) {
-    return std::make_unique<WindowBackend>(options, settings, listener);
+                                           SettingsListener* listener, int scale) {
+    return std::make_unique<WindowBackend>(options, settings, listener, scale);
 }
 
 }  // namespace kit

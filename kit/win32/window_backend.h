@@ -18,9 +18,11 @@ namespace kit {
 
 // `settings`: fullscreen, pixel-perfect and the outline to start with; the
 // volume and mute are kept as they are. `listener` (not owned) may be
-// nullptr.
+// nullptr. `options.keys`: a replay's keys, read in place of the keyboard
+// (all keys up once it has ended). `scale`: the window is that many times
+// 640 x 480 when it fits; 0 (or too large) picks the largest that fits.
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
                                            const PlayerSettings& settings,
-                                           SettingsListener* listener);
+                                           SettingsListener* listener, int scale = 0);
 
 }  // namespace kit
