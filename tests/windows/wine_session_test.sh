@@ -128,6 +128,23 @@ cmp -s "$runs/$kept" "$replays/title_and_opening.keys" || fail "the recording ke
     fail "the runs' folder holds more than the table and three recordings: $(ls -A "$runs")"
 echo "a run kept on Windows is listed first on both: $(printf '%s\n' "$linux" | head -n 1)"
 
+# --- the programs unpacked in a folder whose path has Japanese in it (a
+# user's Downloads): they read their fonts, catalogues and pictures there ---
+unpacked="$work/ダウンロード/doromoka"
+mkdir -p "$unpacked"
+cp -r "$game" "$(dirname "$game")/doromoka-sim.exe" "$(dirname "$game")/fonts" "$(dirname "$game")/locale" \
+    "$replays/../../File" "$unpacked/"
+[ "$("$wine" "$unpacked/doromoka.exe" --scores --lang en 2>&1 | head -n 1)" = "$(linux_scores --lang en | head -n 1)" ] ||
+    fail "unpacked under a Japanese name, --scores --lang en said: $("$wine" "$unpacked/doromoka.exe" --scores --lang en 2>&1)"
+SDL_AUDIODRIVER=dummy "$linux_sim" --lang en --keys "$replays/title_and_opening.keys" --shot "600:$work/linux.png" ||
+    fail "the Linux runner failed"
+(cd "$work" && "$wine" "$unpacked/doromoka-sim.exe" --lang en --keys "$(winepath -w "$replays/title_and_opening.keys")" \
+    --shot 600:windows.png 2>"$work/unpacked.err") || fail "the runner unpacked there failed: $(cat "$work/unpacked.err")"
+differ=$(compare -metric AE "$work/linux.png" "$work/windows.png" null: 2>&1)
+[ "$differ" = 0 ] && [ ! -s "$work/unpacked.err" ] ||
+    fail "unpacked under a Japanese name, the opening differs in $differ pixels; it said: $(cat "$work/unpacked.err")"
+echo "unpacked under a Japanese name: the English catalogue and the opening's text as on Linux"
+
 # --- a bad --board: refused in the one line Linux says ---
 for url in "ftp://127.0.0.1/" "http://" "127.0.0.1:8000" "mailto:someone@example.com"; do
     linux=$("$linux_game" --no-settings --board "$url" 2>&1 >/dev/null)
