@@ -4,11 +4,33 @@
 // (after windows.h, whose types they use)
 #include <lmcons.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/board_address.h"
 #include "app/winhttp_url.h"
 #include "kit/utf8_path.h"
+
+namespace {
+
+// Whether the port, if the address names one, is written in digits alone,
+// as curl reads it on Linux (WinHTTP takes "8a" for 8).
+bool PortInDigits(const std::string& url) {
+    const std::size_t start = url.find("://") + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) {
+        authority.erase(0, at + 1);
+    }
+    const bool bracketed = authority.starts_with('[');  // an IPv6 address
+    const std::size_t colon = bracketed ? authority.find("]:") : authority.rfind(':');
+    if (colon == std::string::npos) {
+        return true;
+    }
+    const std::string port = authority.substr(colon + (bracketed ? 2 : 1));
+    return std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
 
 bool BoardRunsAddress(const std::string& url, std::string& runs, std::string& error) {
     const std::string refused = NotABoardAddress(url);
@@ -18,7 +40,7 @@ bool BoardRunsAddress(const std::string& url, std::string& runs, std::string& er
     const std::wstring wide = kit::WideFromUtf8(url);
     URL_COMPONENTS parts;
     if (url.find("://") == std::string::npos || wide.find(L' ') != std::wstring::npos ||
-        !CrackUrl(wide, parts) ||
+        !PortInDigits(url) || !CrackUrl(wide, parts) ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
         parts.dwHostNameLength == 0) {
         error = refused;

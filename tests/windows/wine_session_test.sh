@@ -145,16 +145,18 @@ differ=$(compare -metric AE "$work/linux.png" "$work/windows.png" null: 2>&1)
     fail "unpacked under a Japanese name, the opening differs in $differ pixels; it said: $(cat "$work/unpacked.err")"
 echo "unpacked under a Japanese name: the English catalogue and the opening's text as on Linux"
 
-# --- a bad --board: refused in the one line Linux says ---
-for url in "ftp://127.0.0.1/" "http://" "127.0.0.1:8000" "mailto:someone@example.com"; do
-    linux=$("$linux_game" --no-settings --board "$url" 2>&1 >/dev/null)
+# --- --board read as Linux reads it: a bad address refused in its one
+# line, a good one taken (then the missing --data folder is the line) ---
+for url in "ftp://127.0.0.1/" "http://" "127.0.0.1:8000" "http://a b/" "http://host:8a/" \
+    "http://[::1]:8000/" "HTTP://user@例え.jp:81/sub/?q=1#f"; do
+    linux=$("$linux_game" --no-settings --data nowhere --board "$url" 2>&1 >/dev/null)
     linux_status=$?
-    windows=$("$wine" "$game" --no-settings --board "$url" 2>&1 >/dev/null)
+    windows=$("$wine" "$game" --no-settings --data nowhere --board "$url" 2>&1 >/dev/null)
     windows_status=$?
     [ "$windows_status" -eq 2 ] && [ "$linux_status" -eq 2 ] && [ "$windows" = "$linux" ] ||
         fail "--board $url: Windows said '$windows' ($windows_status), Linux '$linux' ($linux_status)"
 done
-echo "a bad --board: $windows"
+echo "--board takes and refuses what Linux does: $windows"
 
 # --- the game's sender to a real board: accepted, in the line Linux says;
 # a closed port: one line ---
