@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,23 +75,42 @@ bool Leads(DWORD which) {
            GetFileType(stream) != FILE_TYPE_UNKNOWN;
 }
 
+UINT consoleCodePage = 0;
+
+// Whether the standard stream `which` is a console.
+bool IsConsole(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
 // A windowed program gets no console of its own: started from one (cmd,
 // PowerShell), its words go to that console, unless its output is
-// redirected already. Returns whether standard error leads somewhere.
+// redirected already. On a console (that one, or one it was handed, as
+// Wine does), the words are UTF-8, and the console gets its own code page
+// back at the end, as the shell had it. Returns whether standard error
+// leads somewhere.
 bool SpeakToConsole() {
     const bool out = Leads(STD_OUTPUT_HANDLE);
     const bool err = Leads(STD_ERROR_HANDLE);
-    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) {
-        return err;
+    bool attached = false;
+    if (!(out && err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        attached = true;
+        if (!out) {
+            std::freopen("CONOUT$", "w", stdout);
+        }
+        if (!err) {
+            std::freopen("CONOUT$", "w", stderr);
+        }
     }
-    if (!out) {
-        std::freopen("CONOUT$", "w", stdout);
+    if (attached || IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) {
+        consoleCodePage = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+        std::atexit([] {
+            std::fflush(nullptr);
+            SetConsoleOutputCP(consoleCodePage);
+        });
     }
-    if (!err) {
-        std::freopen("CONOUT$", "w", stderr);
-    }
-    SetConsoleOutputCP(CP_UTF8);  // the game's words are UTF-8
-    return true;
+    return err || attached;
 }
 
 bool saysOnStderr = false;
