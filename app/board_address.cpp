@@ -1,31 +1,10 @@
 #include "app/board_address.h"
 
-#include <curl/curl.h>
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <memory>
 
 #include "kit/excerpt.h"
 
 namespace {
-
-constexpr std::size_t kMaxNameCharacters = 16;
-constexpr std::size_t kMaxAddressBytes = 2000;
-
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-
-// One part of a parsed address, or "" when it has none.
-std::string Part(CURLU* url, CURLUPart which) {
-    char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) {
-        return "";
-    }
-    std::string part = text;
-    curl_free(text);
-    return part;
-}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -80,38 +59,29 @@ long CountCharacters(const std::string& text) {
 
 }  // namespace
 
-bool BoardRunsAddress(const std::string& url, std::string& runs, std::string& error) {
-    const std::string refused =
-        "the board's address must be an http:// or https:// address, not '" + kit::Excerpt(url) +
-        "'";
+std::string NotABoardAddress(const std::string& url) {
+    return "the board's address must be an http:// or https:// address, not '" + kit::Excerpt(url) +
+           "'";
+}
+
+bool ShortEnough(const std::string& url, std::string& error) {
     if (url.size() > kMaxAddressBytes) {
         error = "the board's address is too long";
         return false;
     }
-    const UrlHandle parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        error = refused;
-        return false;
+    return true;
+}
+
+std::string BoardNameFromLogin(const std::string& login) {
+    std::string name;
+    for (const char c : login) {
+        const bool taken = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (taken && name.size() < kMaxNameCharacters) {
+            name += c;
+        }
     }
-    const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
-    if ((scheme != "http" && scheme != "https") || Part(parsed.get(), CURLUPART_HOST).empty() ||
-        url.find("://") == std::string::npos) {
-        error = refused;
-        return false;
-    }
-    std::string path = Part(parsed.get(), CURLUPART_PATH);
-    while (!path.empty() && path.back() == '/') {
-        path.pop_back();
-    }
-    path += "/api/runs";
-    if (curl_url_set(parsed.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(parsed.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
-        curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
-        error = refused;
-        return false;
-    }
-    runs = Part(parsed.get(), CURLUPART_URL);
-    return !runs.empty();
+    return name.empty() ? "player" : name;
 }
 
 bool CheckBoardName(const std::string& raw, std::string& name, std::string& error) {
@@ -128,22 +98,4 @@ bool CheckBoardName(const std::string& raw, std::string& name, std::string& erro
     }
     name = trimmed;
     return true;
-}
-
-std::string DefaultBoardName() {
-    std::string login;
-    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_name != nullptr) {
-        login = user->pw_name;
-    } else if (const char* named = std::getenv("LOGNAME"); named != nullptr) {
-        login = named;
-    }
-    std::string name;
-    for (const char c : login) {
-        const bool taken = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-        if (taken && name.size() < kMaxNameCharacters) {
-            name += c;
-        }
-    }
-    return name.empty() ? "player" : name;
 }

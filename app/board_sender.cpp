@@ -1,7 +1,5 @@
 #include "app/board_sender.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -33,30 +31,6 @@ constexpr const char* kUnreachable = N_("ボードに届かなかった");
 // TRANSLATORS: a round after the session's first ended; the board scores
 // only the first round of a recording.
 constexpr const char* kLaterRound = N_("ボードに送れるのは起動して最初のラウンドだけ");
-
-// An answer larger than this is no board's.
-constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
-
-struct Transfer {
-    std::string answer;
-    const std::atomic<bool>* giveUp = nullptr;
-};
-
-std::size_t Collect(char* bytes, std::size_t size, std::size_t count, void* data) {
-    auto* transfer = static_cast<Transfer*>(data);
-    const std::size_t length = size * count;
-    if (transfer->answer.size() + length > kMaxAnswerBytes) {
-        return 0;  // ends the transfer with a write error
-    }
-    transfer->answer.append(bytes, length);
-    return length;
-}
-
-// Called by curl about once a second at least, and more often while data
-// moves: a non-zero answer ends the transfer.
-int Progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(data)->giveUp->load() ? 1 : 0;
-}
 
 // What became of a run: the words the window shows (in the player's
 // language), and what standard error adds to them.
@@ -104,8 +78,6 @@ const char* LaterRoundWords() {
 
 BoardSender::BoardSender(std::string runs, std::string shown, std::string name)
     : runs_(std::move(runs)), shown_(std::move(shown)), name_(std::move(name)) {
-    // Before any other thread: curl's global set-up is not thread-safe.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread(&BoardSender::Work, this);
 }
 
@@ -121,7 +93,6 @@ BoardSender::~BoardSender() {
         }
     }
     worker_.join();
-    curl_global_cleanup();
 }
 
 void BoardSender::Send(std::string recording) {
@@ -156,38 +127,9 @@ void BoardSender::Work() {
 void BoardSender::Post(const std::string& recording) {
     const std::string body = json{{"name", name_}, {"keys", recording}}.dump(
         -1, ' ', false, json::error_handler_t::replace);
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
-                                                                   &curl_easy_cleanup);
-    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-        curl_slist_append(nullptr, "Content-Type: application/json"), &curl_slist_free_all);
-    const std::string agent = std::string("doromoka/") + DOROMOKA_VERSION;
-    Transfer transfer;
-    transfer.giveUp = &giveUp_;
-    char failure[CURL_ERROR_SIZE] = {};
-    CURLcode code = CURLE_FAILED_INIT;
-    long status = 0;
-    if (curl && headers) {
-        CURL* handle = curl.get();
-        curl_easy_setopt(handle, CURLOPT_URL, runs_.c_str());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // no alarms in a threaded program
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, kSendSeconds);
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, failure);
-        code = curl_easy_perform(handle);
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    }
+    const BoardReply reply = transport_.PostJson(runs_, body, giveUp_);
     const std::string board = kit::Excerpt(shown_);
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
+    if (reply.end == BoardReply::End::kGaveUp) {
         // No window is left to tell.
         std::fprintf(stderr,
                      "doromoka: board: could not send the run to %s: the game closed before the "
@@ -196,12 +138,10 @@ void BoardSender::Post(const std::string& recording) {
         return;
     }
     Outcome outcome;
-    if (code != CURLE_OK) {
-        outcome = {Tr(kUnreachable),
-                   std::string(failure[0] != '\0' ? failure : curl_easy_strerror(code)) + " (" +
-                       board + ")"};
+    if (reply.end == BoardReply::End::kFailed) {
+        outcome = {Tr(kUnreachable), reply.failure + " (" + board + ")"};
     } else {
-        outcome = DescribeAnswer(status, transfer.answer, board);
+        outcome = DescribeAnswer(reply.status, reply.body, board);
     }
     std::fprintf(stderr, "doromoka: board: %s: %s\n", outcome.words.c_str(),
                  outcome.detail.c_str());

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "app/board_transport.h"
+
 // Every word BoardSender's answers may hold besides the board's reason and
 // the numbers, for the window to prepare.
 std::string BoardAnswerWords();
@@ -20,10 +22,8 @@ const char* LaterRoundWords();
 
 class BoardSender {
   public:
-    // How long a send may take at most, and how long the program's end
-    // waits for one in flight before giving it up.
-    static constexpr long kConnectSeconds = 10;
-    static constexpr long kSendSeconds = 60;
+    // How long the program's end waits for a send in flight before giving
+    // it up (a send itself is bounded by BoardTransport).
     static constexpr int kExitWaitMs = 3000;
 
     // `runs`: the board's address for runs (BoardRunsAddress); `shown`: the
@@ -48,6 +48,7 @@ class BoardSender {
     void Work();
     void Post(const std::string& recording);
 
+    BoardTransport transport_;  // first: made before the worker starts
     const std::string runs_;
     const std::string shown_;
     const std::string name_;

@@ -1,9 +1,10 @@
 #include "app/kept_runs_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,11 +17,43 @@
 #include "kit/bounded_read.h"
 #include "kit/file_replacement.h"
 #include "kit/folder_lock.h"
+#include "kit/utf8_path.h"
+#ifdef _WIN32
+#include "kit/roaming_folder.h"
+#else
 #include "kit/xdg_paths.h"
+#endif
 
 namespace fs = std::filesystem;
+using kit::PathFromUtf8;
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
+// Whether nothing at all is at `path`, not even a link.
+bool NothingAt(const std::string& path) {
+    std::error_code code;
+    return fs::symlink_status(PathFromUtf8(path), code).type() == fs::file_type::not_found;
+}
+
+// Whether the game may read the file at `path`.
+bool Readable(const std::string& path) {
+#ifdef _WIN32
+    return _waccess(PathFromUtf8(path).c_str(), 4) == 0;
+#else
+    return access(path.c_str(), R_OK) == 0;
+#endif
+}
+
+void Remove(const std::string& path) {
+    std::error_code code;
+    fs::remove(PathFromUtf8(path), code);
+}
 
 // Ten lines of a few dozen bytes; anything much larger is no table.
 constexpr std::size_t kMaxTableBytes = 16 * 1024;
@@ -39,19 +72,26 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
     return file.Commit(&error);
 }
 
+// "" for the first of several names, then "-2", "-3", ...
+std::string Numbered(int n) {
+    char suffix[16] = "";
+    if (n > 1) {
+        std::snprintf(suffix, sizeof suffix, "-%d", n);
+    }
+    return suffix;
+}
+
 // Renames a table that is not one out of the way: NAME.corrupt, else
 // NAME.corrupt-2, ... Returns the new name, or "" when it could not.
 std::string SetAside(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
-        const std::string aside = path + ".corrupt" + (n == 1 ? "" : "-" + std::to_string(n));
-        struct stat info {};
-        if (lstat(aside.c_str(), &info) == 0) {
+        const std::string aside = path + ".corrupt" + Numbered(n);
+        if (!NothingAt(aside)) {
             continue;
         }
-        if (std::rename(path.c_str(), aside.c_str()) == 0) {
-            return aside;
-        }
-        return "";
+        std::error_code code;
+        fs::rename(PathFromUtf8(path), PathFromUtf8(aside), code);
+        return code ? "" : aside;
     }
     return "";
 }
@@ -69,9 +109,8 @@ std::string NewRecordingName(const std::string& folder, const std::string& date)
         }
     }
     for (int n = 1; n <= 1000; ++n) {
-        const std::string name = "run-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".keys";
-        struct stat info {};
-        if (lstat((folder + "/" + name).c_str(), &info) != 0 && errno == ENOENT) {
+        const std::string name = "run-" + stamp + Numbered(n) + ".keys";
+        if (NothingAt(folder + kSeparator + name)) {
             return name;
         }
     }
@@ -81,42 +120,51 @@ std::string NewRecordingName(const std::string& folder, const std::string& date)
 }  // namespace
 
 std::string KeptRunsFolder() {
+#ifdef _WIN32
+    return kit::RoamingFolder("doromoka\\runs");
+#else
     return XdgFolder("XDG_DATA_HOME", ".local/share", "doromoka/runs");
+#endif
 }
 
 std::string LocalDateNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
 }
 
 std::string KeptRunsStore::TablePath() const {
-    return folder_ + "/" + kTableName;
+    return folder_ + kSeparator + kTableName;
 }
 
 std::string KeptRunsStore::PathOf(const KeptRun& run) const {
-    return folder_ + "/" + run.recording;
+    return folder_ + kSeparator + run.recording;
 }
 
 std::vector<KeptRun> KeptRunsStore::Load() const {
     std::vector<KeptRun> runs;
     const std::string path = TablePath();
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
+    std::error_code code;
+    const fs::file_type type = fs::symlink_status(PathFromUtf8(path), code).type();
+    if (code || type == fs::file_type::not_found) {
         return runs;  // none yet
     }
     std::string text;
     std::string problem;
-    if (S_ISREG(info.st_mode) && access(path.c_str(), R_OK) != 0) {
+    if (type == fs::file_type::regular && !Readable(path)) {
         // Not the game's to move: read as empty.
         std::fprintf(stderr, "doromoka: cannot read the table of kept runs %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return runs;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (type != fs::file_type::regular) {
         problem = "not a regular file";
     } else if (!ReadAtMost(path, kMaxTableBytes, text, problem)) {
         // too large, or gone unreadable: set aside below
@@ -133,14 +181,14 @@ std::vector<KeptRun> KeptRunsStore::Load() const {
 
 int KeptRunsStore::Keep(KeptRun run, const std::string& script, std::vector<KeptRun>& table) const {
     std::error_code code;
-    fs::create_directories(folder_, code);
+    fs::create_directories(PathFromUtf8(folder_), code);
     if (code) {
         std::fprintf(stderr, "doromoka: cannot keep the run in %s: %s\n", folder_.c_str(),
                      code.message().c_str());
         table = Load();
         return 0;
     }
-    const FolderLock lock(folder_ + "/.lock", FolderLock::On::kLockFile);
+    const FolderLock lock(folder_ + kSeparator + ".lock", FolderLock::On::kLockFile);
     table = Load();
     const int rank = RankAmong(table, run);
     if (rank == 0) {
@@ -158,12 +206,12 @@ int KeptRunsStore::Keep(KeptRun run, const std::string& script, std::vector<Kept
     if (!WriteWhole(TablePath(), FormatKeptRuns(updated), error)) {
         std::fprintf(stderr, "doromoka: cannot write the table of kept runs %s: %s\n",
                      TablePath().c_str(), error.c_str());
-        unlink(PathOf(run).c_str());
+        Remove(PathOf(run));
         return 0;
     }
     table = updated;
     for (const KeptRun& gone : dropped) {
-        unlink(PathOf(gone).c_str());
+        Remove(PathOf(gone));
     }
     return rank;
 }

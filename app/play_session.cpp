@@ -1,13 +1,11 @@
 #include "app/play_session.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +21,8 @@
 #include "app/settings.h"
 #include "kit/kit.h"
 #include "kit/output_file.h"
-#include "kit/sdl/display_loss.h"
-#include "kit/sdl/sdl_backend.h"
-#include "kit/sdl_comforts/desktop_comforts.h"
+#include "kit/utf8_path.h"
 #include "program/data_folder.h"
-#include "program/overlay_catalogue.h"
 #include "program/program.h"
 #include "program/scene_mgr.h"
 #include "program/trace.h"
@@ -36,28 +31,6 @@
 #include "replay/script_files.h"
 
 namespace {
-
-// The session's kept runs while they live: a lost display ends the process
-// at once, but not before the runs handed over are written.
-RunKeeper* keptRuns = nullptr;
-
-void FinishKeptRuns() {
-    keptRuns->FinishWriting();
-}
-
-class KeptRunsOnDisplayLoss {
-  public:
-    explicit KeptRunsOnDisplayLoss(RunKeeper& runs) {
-        keptRuns = &runs;
-        kit::FinishBeforeDisplayLossEnds(&FinishKeptRuns);
-    }
-    ~KeptRunsOnDisplayLoss() {
-        kit::FinishBeforeDisplayLossEnds(nullptr);
-        keptRuns = nullptr;
-    }
-    KeptRunsOnDisplayLoss(const KeptRunsOnDisplayLoss&) = delete;
-    KeptRunsOnDisplayLoss& operator=(const KeptRunsOnDisplayLoss&) = delete;
-};
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "doromoka: %s\n", message.c_str());
@@ -219,19 +192,26 @@ bool LooksLikeARank(const std::string& text) {
 // The game reads a replay from a regular file only: a FIFO would hold it
 // without a word until some writer came.
 bool IsReadableScript(const std::string& path, std::string& error) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::file_type type = fs::status(kit::PathFromUtf8(path), code).type();
+    if (!code && type != fs::file_type::not_found && type != fs::file_type::regular) {
         error = "cannot read key script " + Name(path) + ": " +
-                (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+                (type == fs::file_type::directory ? "it is a folder" : "it is not a regular file");
         return false;
     }
     return true;
 }
 
-// One window: the game played or replayed until the window closes, or until
-// the player picks a kept run to watch at the title (its recording's path
-// in `chosen`).
-int RunWindow(const PlayOptions& options, std::string& chosen) {
+// Whether anything is at `path`.
+bool Exists(const std::string& path) {
+    std::error_code code;
+    return std::filesystem::exists(kit::PathFromUtf8(path), code);
+}
+
+}  // namespace
+
+int RunSessionWindow(const PlayOptions& options, SessionPlatform& platform, std::string& chosen) {
     // Every file named on the command line is read or checked before the
     // window and before the data folder search, which changes the current
     // directory; the files written are created once the program has started.
@@ -243,8 +223,7 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
             return Refuse("cannot replay " + options.replayPath + ": " + error);
         }
     } else if (LooksLikeARank(options.replayPath)) {
-        struct stat info;
-        if (stat(options.replayPath.c_str(), &info) != 0) {
+        if (!Exists(options.replayPath)) {
             return Refuse("cannot replay " + Name(options.replayPath) + ": the kept runs are " +
                           "ranked 1 to " + std::to_string(kKeptRunCount) +
                           " (a file of that name: ./" + Name(options.replayPath) + ")");
@@ -300,7 +279,6 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     }
     // The kept runs, found (like the settings) before the move.
     RunKeeper runs(options.noSettings ? "" : KeptRunsFolder(), seed, !replayPath.empty());
-    const KeptRunsOnDisplayLoss finishing(runs);
     if (sender) {
         runs.Board().words += BoardAnswerWords();  // for the window to prepare
     }
@@ -308,16 +286,6 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     if (!FindDataFolder(options.dataPath, error)) {
         return Refuse(error);
     }
-    kit::SdlOptions kitOptions;
-    kit::ComfortOptions comfortOptions;
-    const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
-    comfortOptions.overlayTexts = &overlayTexts;
-    comfortOptions.settings = inUse;
-    comfortOptions.settingsListener = settingsPath.empty() ? nullptr : &keeper;
-    kitOptions.scale = options.scale;
-    kitOptions.fullscreen = inUse.fullscreen;
-    kitOptions.pixelPerfect = inUse.pixelPerfect;
-    comfortOptions.scoreBoard = &runs.Board();
     // The trace watches from the start: start-up's sound calls go into its
     // first line.
     std::unique_ptr<Trace> trace;
@@ -327,18 +295,21 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     }
     SessionHooks hooks(recorder, !options.recordPath.empty(), seed, traceFile, trace.get(), runs,
                        sender ? &*sender : nullptr);
+    SessionWindow window;
+    window.settings = inUse;
+    window.settingsListener = settingsPath.empty() ? nullptr : &keeper;
+    window.scale = options.scale;
+    window.runs = &runs;
     if (!replayPath.empty()) {
-        kitOptions.keys = &script;
-        comfortOptions.replay = true;
-        comfortOptions.replayListener = &hooks;
+        window.replay = &script;
+        window.replayListener = &hooks;
     }
-    // The player's interface around the game, beside the window.
-    kit::DesktopComforts comforts(comfortOptions);
-    kitOptions.companion = &comforts;
-    const std::unique_ptr<kit::Backend> backend = kit::MakeSdlBackend(kitOptions);
+    std::unique_ptr<kit::Backend> backend = platform.OpenWindow(window);
     kit::UseBackend(backend.get());
     const int status = RunProgram(&hooks);
     kit::UseBackend(nullptr);
+    backend.reset();
+    platform.WindowClosed();
     hooks.EndTrace();
     recorder.Close();
     if (!hooks.StartError().empty()) {
@@ -346,43 +317,4 @@ int RunWindow(const PlayOptions& options, std::string& chosen) {
     }
     chosen = runs.RecordingOf(runs.Board().chosen);
     return status;
-}
-
-// Watches the kept run at `path` as `doromoka --replay PATH` does, with the
-// window's language and display options: the program starts afresh (a
-// fresh display connection, nothing left of the first window). Returns
-// only when it cannot.
-int WatchInNewProgram(const PlayOptions& options, const std::string& language,
-                      const std::string& path) {
-    std::vector<std::string> words = {"doromoka", "--lang", language, "--replay", path};
-    if (options.scale > 0) {
-        words.insert(words.end(), {"--scale", std::to_string(options.scale)});
-    }
-    if (options.fullscreen) {
-        words.emplace_back("--fullscreen");
-    }
-    if (options.pixelPerfect) {
-        words.emplace_back("--pixel-perfect");
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    execv("/proc/self/exe", argv.data());
-    std::fprintf(stderr, "doromoka: cannot start the replay of %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return 1;
-}
-
-}  // namespace
-
-int RunPlaySession(const PlayOptions& options, const std::string& language) {
-    std::string chosen;
-    const int status = RunWindow(options, chosen);
-    if (status != 0 || chosen.empty()) {
-        return status;
-    }
-    return WatchInNewProgram(options, language, chosen);
 }

@@ -117,8 +117,12 @@ int PrintScores(bool noSettings, bool wholePaths) {
 bool FindKeptRecording(int rank, bool noSettings, std::string& path, std::string& error) {
     const std::string folder = noSettings ? "" : KeptRunsFolder();
     if (folder.empty()) {
-        error = noSettings ? "--no-settings reads no kept runs"
-                           : "there is no folder of kept runs (HOME is not set)";
+#ifdef _WIN32
+        constexpr const char* kUnset = "there is no folder of kept runs (APPDATA is not set)";
+#else
+        constexpr const char* kUnset = "there is no folder of kept runs (HOME is not set)";
+#endif
+        error = noSettings ? "--no-settings reads no kept runs" : kUnset;
         return false;
     }
     const KeptRunsStore store(folder);

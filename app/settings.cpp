@@ -158,7 +158,7 @@ kit::PlayerSettings LoadSettings(const std::string& path) {
 bool SaveSettings(const std::string& path, const kit::PlayerSettings& settings, std::string& error,
                   const std::string& earlier) {
     std::error_code code;
-    fs::create_directories(kit::Utf8Path(path).parent_path(), code);
+    fs::create_directories(kit::PathFromUtf8(path).parent_path(), code);
     if (code) {
         error = code.message();
         return false;
@@ -187,7 +187,7 @@ void SettingsKeeper::SettingsChanged(const kit::PlayerSettings& now) {
         return;
     }
     std::error_code code;
-    fs::create_directories(kit::Utf8Path(path_).parent_path(), code);
+    fs::create_directories(kit::PathFromUtf8(path_).parent_path(), code);
     const SettingsFolderLock lock(path_);
     // Another game may have saved a setting since: the file as it is now,
     // with only the settings changed here put in.

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#ifndef _WIN32
 #include "kit/folder_lock.h"
-#endif
 
 // A settings file is a few lines; anything much larger is not one.
 constexpr long kMaxSettingsBytes = 64 * 1024;
@@ -23,9 +21,5 @@ class SettingsFolderLock {
     SettingsFolderLock& operator=(const SettingsFolderLock&) = delete;
 
   private:
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
     FolderLock lock_;
-#endif
 };

@@ -1,7 +1,5 @@
 // The settings file on Windows: %APPDATA%\doromoka\settings.conf, its
 // folder's turns taken through a lock on a hidden file in it.
-#include <windows.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,13 +8,15 @@
 
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "kit/roaming_folder.h"
 #include "kit/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+    const fs::path file = kit::PathFromUtf8(path);
     std::error_code error;
-    const fs::file_status status = fs::status(kit::Utf8Path(path), error);
+    const fs::file_status status = fs::status(file, error);
     if (error || status.type() == fs::file_type::not_found) {
         return false;
     }
@@ -24,11 +24,11 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
         problem = "not a regular file";
         return false;
     }
-    if (fs::file_size(path, error) > static_cast<std::uintmax_t>(kMaxSettingsBytes)) {
+    if (fs::file_size(file, error) > static_cast<std::uintmax_t>(kMaxSettingsBytes)) {
         problem = "too large";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         return false;  // unreadable: no message
     }
@@ -41,31 +41,11 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
 }
 
 std::string SettingsPath() {
-    const char* roaming = std::getenv("APPDATA");
-    if (roaming == nullptr || !kit::Utf8Path(roaming).is_absolute()) {
-        return "";
-    }
-    return (kit::Utf8Path(roaming) / "doromoka" / "settings.conf").string();
+    return kit::RoamingFolder("doromoka\\settings.conf");
 }
 
-SettingsFolderLock::SettingsFolderLock(const std::string& path) {
-    const std::string lock = (kit::Utf8Path(path).parent_path() / ".settings.lock").string();
-    HANDLE file = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return;  // saved without taking turns, as where the folder cannot be locked
-    }
-    OVERLAPPED whole{};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
-        CloseHandle(file);
-        return;
-    }
-    handle_ = file;
-}
+SettingsFolderLock::SettingsFolderLock(const std::string& path)
+    : lock_(kit::Utf8Of(kit::PathFromUtf8(path).parent_path() / ".settings.lock"),
+            FolderLock::On::kLockFile) {}
 
-SettingsFolderLock::~SettingsFolderLock() {
-    if (handle_ != nullptr) {
-        CloseHandle(static_cast<HANDLE>(handle_));  // lets the lock go
-    }
-}
+SettingsFolderLock::~SettingsFolderLock() = default;

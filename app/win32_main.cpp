@@ -1,109 +1,181 @@
-// doromoka.exe: the game in a window on Windows (kit/win32). Its texts are
-// drawn from the glyphs and the brush font in fonts/ beside it, its
-// pictures and sounds read from File/ beside it, its settings kept in
-// %APPDATA%\doromoka\settings.conf. It keeps no runs. --record FILE writes
-// the keys played as a key script that doromoka-sim replays exactly.
+// doromoka.exe: the game in a window on Windows (kit/win32), with the
+// desktop's command line and session (app/play_session.h): recordings,
+// replays, traces, the kept runs and the score board. Its texts are drawn
+// from the glyphs and the brush font in fonts/ beside it, its pictures and
+// sounds read from File/ beside it, its settings kept in
+// %APPDATA%\doromoka\settings.conf and its best runs in
+// %APPDATA%\doromoka\runs\. Its window has the player's comforts (the
+// pause screen, the volume, pads, the prompt: kit/win32/window_comforts.h)
+// but no score table or replay controls of its own yet: a replay simply
+// plays.
 #include <windows.h>
+// (after windows.h, whose types it uses)
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/settings.h"
+#include "app/play_command.h"
+#include "app/play_session.h"
 #include "kit/kit.h"
+#include "kit/utf8_path.h"
 #include "kit/win32/window_backend.h"
-#include "program/data_folder.h"
-#include "program/language.h"
 #include "program/overlay_catalogue.h"
-#include "program/program.h"
-#include "replay/key_recorder.h"
 
 namespace {
 
-// Hands each pass's keys to the recording.
-class RecordingHooks : public ProgramHooks {
-  public:
-    explicit RecordingHooks(KeyRecorder& recorder) : recorder_(recorder) {}
-    void AfterKeys(const PassKeys& keys) override {
-        if (recorder_.IsOpen()) {
-            recorder_.Record(keys.scriptKeys);
+constexpr const char* kHelp =
+    "Usage: doromoka.exe [OPTION]...\n"
+    "\n"
+    "Punch the passers-by, pick up the coins they drop, and take 200000 yen\n"
+    "in 90 seconds. Arrow keys walk, Z punches and goes on; Enter and Space go\n"
+    "on outside the round; F11 or Alt+Enter fullscreen, F10 whole multiples\n"
+    "only, O the outline of the HUD; Esc pauses and lists every key. Pictures\n"
+    "and sounds are read from File\\ beside the program.\n"
+    "\n"
+    "Options:\n"
+    "      --record FILE    write the keys played to FILE (which must not exist\n"
+    "                       yet), a key script that doromoka-sim.exe replays\n"
+    "      --force          --record and --trace may replace an existing file\n"
+    "      --replay FILE    replay a key script (a recording) from its seed;\n"
+    "                       best or 1 to 10: the kept run of that rank (a file\n"
+    "                       of that name is written .\\best)\n"
+    "      --scores         print the kept runs (the ten best) and end;\n"
+    "                       with --paths, each recording's whole path\n"
+    "      --trace FILE     write each pass's state to FILE as\n"
+    "                       doromoka-sim.exe --trace does\n"
+    "      --lang LANG      the language shown (ja or en); else the\n"
+    "                       environment's LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+    "      --no-settings    neither read nor write the settings and the runs\n"
+    "      --data FOLDER    read the pictures and sounds from FOLDER\\File\\\n"
+    "      --scale N        open the window at N times 640x480 (1 to 16) when\n"
+    "                       it fits; else the largest that fits\n"
+    "      --fullscreen     start in fullscreen\n"
+    "      --pixel-perfect  scale by whole multiples only\n"
+    "      --board URL      send the session's first round played to its end\n"
+    "                       to this score board (http:// or https://)\n"
+    "      --board-name NAME  the name it goes under (1 to 16 characters);\n"
+    "                       else the login name\n"
+    "  -h, --help           print this and end\n"
+    "      --version        print the version and end\n"
+    "\n"
+    "The settings (fullscreen, pixel-perfect, the outline) are kept in\n"
+    "%APPDATA%\\doromoka\\settings.conf, written only when one changes; the\n"
+    "lines board=URL and board_name=NAME there stand for --board and\n"
+    "--board-name. The ten best rounds played to their end are kept with\n"
+    "their recordings in %APPDATA%\\doromoka\\runs\\.\n";
+
+// Whether the standard stream `which` leads somewhere (a file, a pipe, a
+// console): a program started from the desktop has none.
+bool Leads(DWORD which) {
+    const HANDLE stream = GetStdHandle(which);
+    return stream != nullptr && stream != INVALID_HANDLE_VALUE &&
+           GetFileType(stream) != FILE_TYPE_UNKNOWN;
+}
+
+UINT consoleCodePage = 0;
+
+// Whether the standard stream `which` is a console.
+bool IsConsole(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// A windowed program gets no console of its own: started from one (cmd,
+// PowerShell), its words go to that console, unless its output is
+// redirected already. On a console (that one, or one it was handed, as
+// Wine does), the words are UTF-8, and the console gets its own code page
+// back at the end, as the shell had it. Returns whether standard error
+// leads somewhere.
+bool SpeakToConsole() {
+    const bool out = Leads(STD_OUTPUT_HANDLE);
+    const bool err = Leads(STD_ERROR_HANDLE);
+    bool attached = false;
+    if (!(out && err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        attached = true;
+        if (!out) {
+            std::freopen("CONOUT$", "w", stdout);
+        }
+        if (!err) {
+            std::freopen("CONOUT$", "w", stderr);
         }
     }
+    if (attached || IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) {
+        consoleCodePage = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+        std::atexit([] {
+            std::fflush(nullptr);
+            SetConsoleOutputCP(consoleCodePage);
+        });
+    }
+    return err || attached;
+}
+
+bool saysOnStderr = false;
+std::string windowLanguage;
+
+// The Windows window for the session.
+class Win32Platform : public SessionPlatform {
+  public:
+    std::unique_ptr<kit::Backend> OpenWindow(const SessionWindow& window) override {
+        // Started from the desktop, the program has no standard error to
+        // read: a missing File\ is said in a box as well.
+        if (!kit::MissingFilesReported() && !saysOnStderr) {
+            MessageBoxW(nullptr,
+                        L"No File\\ folder with the game's pictures and sounds was found beside "
+                        L"doromoka.exe: unpack the whole zip. The game plays without them.",
+                        L"Doromoka", MB_OK | MB_ICONWARNING);
+        }
+        // The pause screen, the volume, the pads and the prompt, in the
+        // player's language.
+        overlayTexts_ = OverlayTextsFromCatalogue();
+        kit::ComfortSettings comforts;
+        comforts.settings = window.settings;
+        comforts.settingsListener = window.settingsListener;
+        comforts.overlayTexts = &overlayTexts_;
+        comforts_ = std::make_unique<kit::WindowComforts>(comforts);
+        return kit::MakeWindowBackend(kit::TextFilesBesideProgram(windowLanguage, window.replay),
+                                      window.settings, comforts_.get(), window.scale);
+    }
+    void WindowClosed() override { comforts_.reset(); }
 
   private:
-    KeyRecorder& recorder_;
+    kit::OverlayTexts overlayTexts_;
+    std::unique_ptr<kit::WindowComforts> comforts_;
 };
+
+int PlayOnWindows(const PlayOptions& options, const std::string& language) {
+    windowLanguage = language;
+    Win32Platform platform;
+    std::string chosen;  // no table to choose from in this window
+    return RunSessionWindow(options, platform, chosen);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts(
-            "Usage: doromoka.exe [--record FILE] | --help | --version\n\n"
-            "Plays Doromoka in a window. Arrow keys walk, Z punches and goes on;\n"
-            "Enter and Space go on outside the round. Pictures and sounds are read\n"
-            "from File\\ beside the program.\n\n"
-            "  --record FILE   write the keys played to FILE (which must not exist\n"
-            "                  yet), a key script that doromoka-sim.exe --keys FILE\n"
-            "                  replays exactly");
-        return 0;
+int main() {
+    saysOnStderr = SpeakToConsole();
+    // Lines end as on Linux, in a file as on the console.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // The command line as UTF-8, whatever the system's code page: file
+    // names may hold any character.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int i = 0; wide != nullptr && i < count; ++i) {
+        words.push_back(kit::Utf8FromWide(wide[i]));
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("doromoka %s\n", DOROMOKA_VERSION);
-        return 0;
+    LocalFree(wide);
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
-    KeyRecorder recorder;
-    std::string error;
-    const bool recording = argc == 3 && std::strcmp(argv[1], "--record") == 0;
-    if (argc > 1 && !recording) {
-        std::fprintf(stderr, "doromoka: unknown option %s (try --help)\n", argv[1]);
-        return 2;
-    }
-    // Checked now, created once the game has started.
-    if (recording && !recorder.Prepare(argv[2], false, error)) {
-        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
-        return 2;
-    }
-    const std::string language = SelectLanguage(
-        WantedLanguages(std::nullopt, [](const char* name) { return std::getenv(name); }),
-        CatalogueFolders());
-    if (!FindDataFolder("", error)) {
-        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
-        return 2;
-    }
-    // Started from the desktop, the program has no standard error to read:
-    // a missing File\ is said in a box as well.
-    if (!kit::MissingFilesReported() && GetStdHandle(STD_ERROR_HANDLE) == nullptr) {
-        MessageBoxW(nullptr,
-                    L"No File\\ folder with the game's pictures and sounds was found beside "
-                    L"doromoka.exe: unpack the whole zip. The game plays without them.",
-                    L"Doromoka", MB_OK | MB_ICONWARNING);
-    }
-    const std::uint32_t seed = kit::SeedRandomFromClock();
-    if (recording && !recorder.Start(seed, error)) {
-        std::fprintf(stderr, "doromoka: %s\n", error.c_str());
-        return 2;
-    }
-    RecordingHooks hooks(recorder);
-    // Fullscreen, pixel-perfect and the outline as the player left them.
-    const std::string settingsPath = SettingsPath();
-    const kit::PlayerSettings settings =
-        settingsPath.empty() ? kit::PlayerSettings{} : LoadSettings(settingsPath);
-    SettingsKeeper keeper(settingsPath, settings, settings);
-    // The pause screen, the volume, the pads and the prompt, in the
-    // player's language.
-    const kit::OverlayTexts overlayTexts = OverlayTextsFromCatalogue();
-    kit::ComfortSettings comfortOptions;
-    comfortOptions.settings = settings;
-    comfortOptions.settingsListener = &keeper;
-    comfortOptions.overlayTexts = &overlayTexts;
-    kit::WindowComforts comforts(comfortOptions);
-    std::unique_ptr<kit::Backend> backend =
-        kit::MakeWindowBackend(kit::TextFilesBesideProgram(language, nullptr), settings, &comforts);
-    kit::UseBackend(backend.get());
-    const int status = RunProgram(&hooks);
-    recorder.Close();
-    kit::UseBackend(nullptr);
-    return status;
+    argv.push_back(nullptr);
+    return RunPlayCommand(static_cast<int>(words.size()), argv.data(), kHelp, &PlayOnWindows);
 }

@@ -109,17 +109,18 @@ bool MessageCatalogue::Load(const std::string& path, std::string& error) {
     bytes_.clear();
     namespace fs = std::filesystem;
     std::error_code code;
+    const fs::path file = kit::PathFromUtf8(path);
     // Not a FIFO or a device: reading one could wait for ever.
-    if (!fs::is_regular_file(kit::Utf8Path(path), code)) {
+    if (!fs::is_regular_file(file, code)) {
         error = code ? code.message() : "not a regular file";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(kit::Utf8Path(path), code);
+    const std::uintmax_t size = fs::file_size(file, code);
     if (code || size > kMaxBytes) {
         error = code ? code.message() : "too large for a catalogue";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     if (!in && !in.eof()) {
         error = "cannot be read";

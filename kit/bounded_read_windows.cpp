@@ -43,11 +43,11 @@ bool ReadAtMost(const std::string& path, std::size_t limit, std::string& text, s
         return ReadFrom(stdin, limit, text, error);
     }
     std::error_code status;
-    if (std::filesystem::is_directory(kit::Utf8Path(path), status)) {
+    if (std::filesystem::is_directory(kit::PathFromUtf8(path), status)) {
         error = "it is a folder";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = _wfopen(kit::PathFromUtf8(path).c_str(), L"rb");
     if (file == nullptr) {
         error = std::strerror(errno);
         return false;

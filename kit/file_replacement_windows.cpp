@@ -27,7 +27,7 @@ std::string SystemReason(DWORD code) {
 // The regular file that writing `path` replaces.
 bool FindTarget(const char* path, std::string& target, std::string* error) {
     std::error_code status;
-    const fs::file_status file = fs::status(Utf8Path(path), status);
+    const fs::file_status file = fs::status(PathFromUtf8(path), status);
     if (file.type() == fs::file_type::not_found) {
         target = path;
         return true;
@@ -61,14 +61,14 @@ int CreateHiddenFileBeside(const std::string& target, std::string& temporary) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx", tag & 0xFFFFFFFFFFFFull);
         temporary = folder + "." + base + suffix;
-        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE,
+        HANDLE file = CreateFileW(PathFromUtf8(temporary).c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
             if (fd < 0) {
                 CloseHandle(file);
-                DeleteFileA(temporary.c_str());
+                DeleteFileW(PathFromUtf8(temporary).c_str());
             }
             return fd;
         }
@@ -128,7 +128,7 @@ bool FileReplacement::Commit(std::string* error) {
         *error = std::strerror(errno);
     }
     stream_ = nullptr;
-    if (ok && !MoveFileExA(temporary_.c_str(), target_.c_str(),
+    if (ok && !MoveFileExW(PathFromUtf8(temporary_).c_str(), PathFromUtf8(target_).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ok = false;
         *error = SystemReason(GetLastError());
@@ -147,7 +147,7 @@ void FileReplacement::Discard() {
         stream_ = nullptr;
     }
     if (!temporary_.empty()) {
-        DeleteFileA(temporary_.c_str());
+        DeleteFileW(PathFromUtf8(temporary_).c_str());
         temporary_.clear();
     }
 }

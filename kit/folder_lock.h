@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Holds an exclusive lock (flock) while it lives, so that processes writing
+// Holds an exclusive lock (flock; LockFileEx on Windows) while it lives, so that processes writing
 // one folder at the same moment take turns. The lock is on the folder itself
 // (kFolder: for a folder whose files are replaced at every write) or on a
 // lock file in it (kLockFile: `path` is that file, made when missing, never
@@ -17,5 +17,9 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
   private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
     int fd_ = -1;
+#endif
 };

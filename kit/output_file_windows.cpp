@@ -18,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kit::PathFromUtf8;
+using kit::Utf8Of;
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -35,8 +37,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // A device such as NUL or CON, which the system opens as a stream.
 bool IsDevice(const std::string& path) {
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = CreateFileW(PathFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -49,7 +51,7 @@ bool IsDevice(const std::string& path) {
 
 bool OutputFile::Check(const std::string& given, Rules rules, std::string& error) {
     std::error_code failure;
-    const std::string path = fs::absolute(kit::Utf8Path(given), failure).string();
+    const std::string path = Utf8Of(fs::absolute(PathFromUtf8(given), failure));
     if (failure) {
         error = failure.message();
         return false;
@@ -66,7 +68,7 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
         }
         return stream_;
     }
-    const fs::file_status status = fs::status(kit::Utf8Path(path), failure);
+    const fs::file_status status = fs::status(PathFromUtf8(path), failure);
     if (status.type() != fs::file_type::not_found) {
         if (failure) {
             error = failure.message();
@@ -93,14 +95,14 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
         return false;
     }
     _close(fd);
-    DeleteFileA(probe.c_str());
+    DeleteFileW(PathFromUtf8(probe).c_str());
     return true;
 }
 
 int OutputFile::Open(const char*, std::string_view head, std::string& error) {
     const std::string& path = where_;
     if (stream_) {
-        const int fd = _open(path.c_str(), _O_WRONLY | _O_BINARY);
+        const int fd = _wopen(PathFromUtf8(path).c_str(), _O_WRONLY | _O_BINARY);
         if (fd < 0 || !WriteAll(fd, head)) {
             error = std::strerror(errno);
             if (fd >= 0) {
@@ -118,7 +120,7 @@ int OutputFile::Open(const char*, std::string_view head, std::string& error) {
     }
     const bool written = WriteAll(fd, head);
     const int reason = errno;
-    if (!written || !MoveFileExA(temporary.c_str(), path.c_str(),
+    if (!written || !MoveFileExW(PathFromUtf8(temporary).c_str(), PathFromUtf8(path).c_str(),
                                  rules_.replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
         const DWORD code = GetLastError();
         error = !written ? std::strerror(reason)
@@ -126,7 +128,7 @@ int OutputFile::Open(const char*, std::string_view head, std::string& error) {
                     ? "it exists (--force replaces it)"
                     : std::system_category().message(static_cast<int>(code));
         _close(fd);
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(PathFromUtf8(temporary).c_str());
         return -1;
     }
     return fd;
@@ -139,7 +141,8 @@ bool SameFile(const std::string& a, const std::string& b) {
         return false;
     }
     std::error_code failure;
-    const fs::path pathA = kit::Utf8Path(a), pathB = kit::Utf8Path(b);
+    const fs::path pathA = PathFromUtf8(a);
+    const fs::path pathB = PathFromUtf8(b);
     if (fs::exists(pathA, failure) && fs::exists(pathB, failure)) {
         return fs::equivalent(pathA, pathB, failure);
     }

@@ -108,11 +108,11 @@ bool FindDataFolder(const std::string& given, std::string& error) {
     }
     if (!named.empty()) {
         std::error_code status;
-        if (!fs::is_directory(kit::Utf8Path(named), status)) {
+        if (!fs::is_directory(kit::PathFromUtf8(named), status)) {
             error = namedBy + named + ": no such folder";
             return false;
         }
-        PlayFromIncomplete(kit::Utf8Path(named), named);
+        PlayFromIncomplete(kit::PathFromUtf8(named), named);
         return true;
     }
 
@@ -129,10 +129,10 @@ bool FindDataFolder(const std::string& given, std::string& error) {
     std::string places;
     for (const fs::path& folder : folders) {
         if (HasFileFolder(folder)) {
-            PlayFromIncomplete(folder, folder.lexically_normal().string());
+            PlayFromIncomplete(folder, kit::Utf8Of(folder.lexically_normal()));
             return true;
         }
-        const std::string place = folder.lexically_normal().string();
+        const std::string place = kit::Utf8Of(folder.lexically_normal());
         if (places.find(place) == std::string::npos) {
             places += (places.empty() ? "" : ", ") + place;
         }

@@ -8,6 +8,7 @@
 #include "common/tr.h"
 #include "kit/program_folder.h"
 #include "kit/text_format.h"
+#include "kit/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -152,16 +153,17 @@ std::string SelectLanguage(const std::vector<std::string>& wanted,
                 continue;
             }
             std::string error;
-            if (!chosenCatalogue.Load(path.string(), error)) {
-                std::fprintf(stderr, "doromoka: cannot read the catalogue %s: %s\n",
-                             path.string().c_str(), error.c_str());
+            const std::string name = kit::Utf8Of(path);
+            if (!chosenCatalogue.Load(name, error)) {
+                std::fprintf(stderr, "doromoka: cannot read the catalogue %s: %s\n", name.c_str(),
+                             error.c_str());
                 continue;
             }
             if (chosenCatalogue.FormatsLeftOut() > 0) {
                 std::fprintf(stderr,
                              "doromoka: %s: %d translations do not take their message's "
                              "values and are shown in Japanese\n",
-                             path.string().c_str(), chosenCatalogue.FormatsLeftOut());
+                             name.c_str(), chosenCatalogue.FormatsLeftOut());
             }
             UseCatalogue(&chosenCatalogue);
             return language;

@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     // Shots are written after the program has moved into its data folder.
     // Each is tried now with an empty file beside it, removed again.
     for (SimOptions::Shot& shot : options.shots) {
-        shot.path = fs::absolute(kit::Utf8Path(shot.path)).string();
+        shot.path = kit::Utf8Of(fs::absolute(kit::PathFromUtf8(shot.path)));
         std::string reason;
         if (!kit::CanReplaceFile(shot.path.c_str(), &reason)) {
             return Fail("cannot write " + Name(shot.path) + ": " + reason);

@@ -4,10 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/utf8_path.h"
+
 namespace kit {
 
 bool ReadFileBytes(const char* path, std::vector<unsigned char>& bytes, std::string* error) {
+#ifdef _WIN32
+    std::FILE* file = _wfopen(PathFromUtf8(path).c_str(), L"rb");  // a UTF-8 name
+#else
     std::FILE* file = std::fopen(path, "rb");
+#endif
     if (file == nullptr) {
         *error = std::strerror(errno);
         return false;

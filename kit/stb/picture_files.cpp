@@ -14,7 +14,7 @@ namespace kit {
 
 void ReportLoadFailure(const char* path, const std::string& error) {
     std::error_code status;
-    if (!MissingFilesReported() && std::filesystem::status(Utf8Path(path), status).type() ==
+    if (!MissingFilesReported() && std::filesystem::status(PathFromUtf8(path), status).type() ==
                                        std::filesystem::file_type::not_found) {
         return;
     }

@@ -12,6 +12,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "kit/utf8_path.h"
+
 namespace kit {
 namespace {
 
@@ -29,7 +31,7 @@ TrueTypeGlyphs::~TrueTypeGlyphs() {
 
 bool TrueTypeGlyphs::Open(const std::string& path, std::string* error) {
     open_ = false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) {
         *error = "cannot open " + path;
         return false;

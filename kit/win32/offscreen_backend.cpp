@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "kit/program_folder.h"
 #include "kit/stb/picture_files.h"
+#include "kit/utf8_path.h"
 
 namespace kit {
 
@@ -102,8 +103,8 @@ OffscreenOptions TextFilesBesideProgram(const std::string& language, KeySource* 
     const std::filesystem::path fonts = ProgramFolder() / "fonts";
     OffscreenOptions options;
     options.keys = keys;
-    options.glyphPackPath = (fonts / ("glyphs-" + language + ".pack")).string();
-    options.fontPath = (fonts / DOROMOKA_BRUSH_FONT_NAME).string();
+    options.glyphPackPath = Utf8Of(fonts / ("glyphs-" + language + ".pack"));
+    options.fontPath = Utf8Of(fonts / DOROMOKA_BRUSH_FONT_NAME);
     return options;
 }
 

@@ -37,8 +37,12 @@ std::wstring Wide(const char* text) {
 class WindowBackend : public OffscreenBackend {
   public:
     WindowBackend(const OffscreenOptions& options, const PlayerSettings& settings,
-                  WindowComforts* comforts)
-        : OffscreenBackend(options), settings_(settings), comforts_(comforts) {}
+                  WindowComforts* comforts, int scale)
+        : OffscreenBackend(options),
+          settings_(settings),
+          comforts_(comforts),
+          replaying_(options.keys != nullptr),
+          asked_(scale) {}
     ~WindowBackend() override { End(); }
 
     void SetWindowTitle(const char* text) override { title_ = text != nullptr ? text : ""; }
@@ -84,13 +88,17 @@ class WindowBackend : public OffscreenBackend {
     WindowPacing pacing_;
     WindowIcons icons_;
     WindowSounds sounds_;
+    bool replaying_;  // the keys come from a key script, not the keyboard
+    int asked_;       // the scale asked for; 0: the largest that fits
 };
 
-// The largest whole multiple of 640 x 480 whose window fits the work area.
+// The scale asked for, unless its window would not fit the work area: then,
+// as without one, the largest whole multiple of 640 x 480 that fits.
 int WindowBackend::Scale() const {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return LargestWholeMultiple(area, 640, 480, kStyle, SystemDpi());
+    const int fits = LargestWholeMultiple(area, 640, 480, kStyle, SystemDpi());
+    return asked_ > 0 && asked_ <= fits ? asked_ : fits;
 }
 
 int WindowBackend::Init() {
@@ -388,6 +396,9 @@ int WindowBackend::ReadKeyboard(char* keys) {
     if (keys == nullptr) {
         return -1;
     }
+    if (replaying_) {
+        return OffscreenBackend::ReadKeyboard(keys);  // the script's keys, as the runner reads them
+    }
     for (int k = 0; k < 256; ++k) {
         keys[k] = static_cast<char>(down_[k] | tapped_[k]);
     }
@@ -454,9 +465,9 @@ int WindowBackend::DeleteSound(int handle) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
-                                           const PlayerSettings& settings,
-                                           WindowComforts* comforts) {
-    return std::make_unique<WindowBackend>(options, settings, comforts);
+                                           const PlayerSettings& settings, WindowComforts* comforts,
+                                           int scale) {
+    return std::make_unique<WindowBackend>(options, settings, comforts, scale);
 }
 
 }  // namespace kit

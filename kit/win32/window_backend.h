@@ -20,9 +20,12 @@ namespace kit {
 
 // `settings`: fullscreen and pixel-perfect to start with. `comforts` (not
 // owned; nullptr: none, and the game's time stands still while the window
-// has not the focus) are told of every display change.
+// has not the focus) are told of every display change. `options.keys`: a
+// replay's keys, read in place of the keyboard (all keys up once it has
+// ended). `scale`: the window is that many times 640 x 480 when it fits; 0
+// (or too large) picks the largest that fits.
 std::unique_ptr<Backend> MakeWindowBackend(const OffscreenOptions& options,
-                                           const PlayerSettings& settings,
-                                           WindowComforts* comforts);
+                                           const PlayerSettings& settings, WindowComforts* comforts,
+                                           int scale = 0);
 
 }  // namespace kit

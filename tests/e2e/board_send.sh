@@ -18,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pixels.sh"
 source "$here/game_window.sh"
 source "$here/rounds.sh"
+source "$here/../board/board_process.sh"
 play_in_work_folder
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 settings="$work/config/doromoka/settings.conf"
@@ -35,18 +36,7 @@ stop_helpers() {
     cleanup "$status"
 }
 trap stop_helpers EXIT
-"$board_program" --listen 127.0.0.1:0 --database "$work/board.sqlite" --verifiers 1 \
-    2>"$work/board.log" &
-board_pid=$!
-port=
-for _ in $(seq 600); do
-    port=$(grep -o 'listening on http://127\.0\.0\.1:[0-9]*/' "$work/board.log" | grep -o '[0-9]*/$' | tr -d /)
-    [ -n "$port" ] && break
-    running "$board_pid" || fail "the board ended at start-up: $(cat "$work/board.log")"
-    sleep 0.1
-done
-[ -n "$port" ] || fail "the board did not start listening"
-board="http://127.0.0.1:$port/"
+start_board "$board_program" "$work"
 api() { curl -sS --max-time 60 "$board$1"; }
 json_field() { python3 -c "import json,sys; print(json.load(sys.stdin)$1)"; }
 
@@ -124,17 +114,7 @@ close_game
 echo "the first round arrived on the board with its $yen yen under the name chosen"
 
 # --- a board that never answers: the game still ends promptly ---
-python3 -c '
-import socket, sys, time
-hole = socket.socket()
-hole.bind(("127.0.0.1", 0))
-hole.listen(4)
-print(hole.getsockname()[1], flush=True)
-time.sleep(3600)
-' >"$work/hole.port" &
-hole_pid=$!
-for _ in $(seq 100); do [ -s "$work/hole.port" ] && break; sleep 0.1; done
-hole="http://127.0.0.1:$(cat "$work/hole.port")/"
+start_silent_board "$work"
 : >"$work/said"
 kept_before=$("$game" --scores --lang en | wc -l)
 idle() { :; }

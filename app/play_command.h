@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "app/play_options.h"
+
+// The game's command line from start to end, on every desktop: the options
+// read (the language first, so that even a refused command line is said
+// in it), then --help (`helpText`), --version, --scores, or the game played
+// by `play` in the language chosen. Returns the exit status: 2 for a
+// refused command line.
+int RunPlayCommand(int argc, char** argv, const char* helpText,
+                   int (*play)(const PlayOptions& options, const std::string& language));
