@@ -16,14 +16,10 @@ board_program=$4
 game=$5
 probe=$6
 source "$(cd "$(dirname "$0")" && pwd)/wine_prefix.sh" "$game"
+source "$(cd "$(dirname "$0")" && pwd)/wine_game.sh"
 source "$(cd "$(dirname "$0")/../board" && pwd)/board_process.sh"
 replays=$(cd "$(dirname "$0")/../replays" && pwd)
 keys_sent=$(cd "$(dirname "$0")/../board" && pwd)/collect_then_stand.keys
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 # The roaming folder of the prefix's user moved to a folder whose path has
 # Japanese in it: Windows then names it in %APPDATA% and to the shell alike.
@@ -91,17 +87,7 @@ for _ in $(seq 1 120); do
 done
 window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the replay opened no window"
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 40); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
-done
-kill -0 "$pid" 2>/dev/null && fail "the replay did not end when its window was closed"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the replay ended with status $status: $(head -c 400 "$work/replay.err")"
+close_game
 head -n "$passes" "$trace" | cmp -s - "$work/linux.trace" ||
     fail "--replay best did not trace the Linux runner's $passes lines"
 [ "$(windows_scores | wc -l)" -eq 3 ] || fail "the replay changed the table: $(windows_scores)"
