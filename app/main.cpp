@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
     // A trace's reader that goes away is a failed write the game reports and
     // plays on from, not a silent death that loses the recording's last run.
     std::signal(SIGPIPE, SIG_IGN);
-    return RunPlayCommand(argc, argv, PlayHelpText(), &RunPlaySession);
+    return RunPlayCommand(argc, argv, &PlayHelpText, &RunPlaySession);
 }

@@ -9,7 +9,7 @@
 #include "common/tr.h"
 #include "program/language.h"
 
-int RunPlayCommand(int argc, char** argv, const char* helpText,
+int RunPlayCommand(int argc, char** argv, const char* (*helpText)(),
                    int (*play)(const PlayOptions& options, const std::string& language)) {
     PlayOptions options;
     std::string error;
@@ -40,7 +40,7 @@ int RunPlayCommand(int argc, char** argv, const char* helpText,
     }
     switch (options.action) {
         case PlayOptions::Action::kHelp:
-            std::fputs(helpText, stdout);
+            std::fputs(helpText(), stdout);  // in the language chosen above
             return 0;
         case PlayOptions::Action::kVersion:
             std::printf("doromoka %s\n", DOROMOKA_VERSION);

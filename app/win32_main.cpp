@@ -177,5 +177,6 @@ int main() {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    return RunPlayCommand(static_cast<int>(words.size()), argv.data(), kHelp, &PlayOnWindows);
+    return RunPlayCommand(
+        static_cast<int>(words.size()), argv.data(), [] { return kHelp; }, &PlayOnWindows);
 }
