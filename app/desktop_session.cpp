@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/play_session.h"
@@ -77,15 +78,9 @@ class SdlPlatform : public SessionPlatform {
 // only when it cannot.
 int WatchInNewProgram(const PlayOptions& options, const std::string& language,
                       const std::string& path) {
-    std::vector<std::string> words = {"doromoka", "--lang", language, "--replay", path};
-    if (options.scale > 0) {
-        words.insert(words.end(), {"--scale", std::to_string(options.scale)});
-    }
-    if (options.fullscreen) {
-        words.emplace_back("--fullscreen");
-    }
-    if (options.pixelPerfect) {
-        words.emplace_back("--pixel-perfect");
+    std::vector<std::string> words = {"doromoka"};
+    for (std::string& word : WatchArguments(options, language, path)) {
+        words.push_back(std::move(word));
     }
     std::vector<char*> argv;
     for (std::string& word : words) {

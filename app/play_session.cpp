@@ -318,3 +318,18 @@ int RunSessionWindow(const PlayOptions& options, SessionPlatform& platform, std:
     chosen = runs.RecordingOf(runs.Board().chosen);
     return status;
 }
+
+std::vector<std::string> WatchArguments(const PlayOptions& options, const std::string& language,
+                                        const std::string& path) {
+    std::vector<std::string> words = {"--lang", language, "--replay", path};
+    if (options.scale > 0) {
+        words.insert(words.end(), {"--scale", std::to_string(options.scale)});
+    }
+    if (options.fullscreen) {
+        words.emplace_back("--fullscreen");
+    }
+    if (options.pixelPerfect) {
+        words.emplace_back("--pixel-perfect");
+    }
+    return words;
+}

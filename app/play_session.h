@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/play_options.h"
 #include "kit/backend.h"
@@ -46,6 +47,13 @@ class SessionPlatform {
 // line first). `chosen`: the recording of a kept run the player chose in
 // the window to watch, or "".
 int RunSessionWindow(const PlayOptions& options, SessionPlatform& platform, std::string& chosen);
+
+// The options, after the program's name, that watch the kept run at `path`
+// chosen in the window as `doromoka --replay PATH` does, with the window's
+// language and display options: what each system's session starts the
+// program afresh with.
+std::vector<std::string> WatchArguments(const PlayOptions& options, const std::string& language,
+                                        const std::string& path);
 
 // The desktop's session (app/desktop_session.cpp): RunSessionWindow in the
 // SDL window, and a kept run chosen at the title then watched in a new

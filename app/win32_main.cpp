@@ -5,9 +5,10 @@
 // sounds read from File/ beside it, its settings kept in
 // %APPDATA%\doromoka\settings.conf and its best runs in
 // %APPDATA%\doromoka\runs\. Its window has the player's comforts (the
-// pause screen, the volume, pads, the prompt: kit/win32/window_comforts.h)
-// but no score table or replay controls of its own yet: a replay simply
-// plays.
+// pause screen, the volume, pads, the prompt, the kept runs' table and
+// notices: kit/win32/window_comforts.h) but no replay controls of its own
+// yet: a replay simply plays. A kept run chosen in the table is watched by
+// the program started afresh, as on the desktop.
 #include <windows.h>
 // (after windows.h, whose types it uses)
 #include <fcntl.h>
@@ -18,10 +19,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/play_command.h"
 #include "app/play_session.h"
+#include "app/run_keeper.h"
 #include "kit/kit.h"
 #include "kit/utf8_path.h"
 #include "kit/win32/window_backend.h"
@@ -139,6 +142,7 @@ class Win32Platform : public SessionPlatform {
         comforts.settingsListener = window.settingsListener;
         comforts.overlayTexts = &overlayTexts_;
         comforts_ = std::make_unique<kit::WindowComforts>(comforts);
+        comforts_->SetScoreBoard(&window.runs->Board(), window.replay != nullptr);
         return kit::MakeWindowBackend(kit::TextFilesBesideProgram(windowLanguage, window.replay),
                                       window.settings, comforts_.get(), window.scale);
     }
@@ -149,11 +153,80 @@ class Win32Platform : public SessionPlatform {
     std::unique_ptr<kit::WindowComforts> comforts_;
 };
 
+// `word` as one argument of a command line, as CommandLineToArgvW reads
+// it back: in quotes, the backslashes before a quote (and the closing one)
+// doubled and the quote escaped.
+std::wstring Quoted(const std::wstring& word) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+// Watches the kept run at `path` as `doromoka.exe --replay PATH` does, in
+// the program started afresh (nothing left of the first window), its words
+// where this one's go. Returns its exit status, or 1 when it cannot start.
+int WatchInNewProgram(const PlayOptions& options, const std::string& language,
+                      const std::string& path) {
+    std::wstring program(32768, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    std::wstring line = Quoted(program);
+    for (const std::string& word : WatchArguments(options, language, path)) {
+        line += L' ' + Quoted(kit::WideFromUtf8(word));
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    // Streams led to a file or a pipe are handed on; on a console the new
+    // program finds this one's.
+    if (Leads(STD_OUTPUT_HANDLE) || Leads(STD_ERROR_HANDLE)) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        for (const auto& [which, handle] : {std::pair{STD_OUTPUT_HANDLE, &startup.hStdOutput},
+                                            std::pair{STD_ERROR_HANDLE, &startup.hStdError}}) {
+            if (Leads(which)) {
+                *handle = GetStdHandle(which);
+                SetHandleInformation(*handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+            }
+        }
+    }
+    std::fflush(nullptr);
+    PROCESS_INFORMATION started{};
+    if (program.empty() ||
+        !CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, startup.dwFlags != 0, 0,
+                        nullptr, nullptr, &startup, &started)) {
+        std::fprintf(stderr, "doromoka: cannot start the replay of %s: Windows error %lu\n",
+                     path.c_str(), GetLastError());
+        return 1;
+    }
+    CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hProcess);
+    return static_cast<int>(status);
+}
+
 int PlayOnWindows(const PlayOptions& options, const std::string& language) {
     windowLanguage = language;
-    Win32Platform platform;
-    std::string chosen;  // no table to choose from in this window
-    return RunSessionWindow(options, platform, chosen);
+    std::string chosen;
+    int status = 0;
+    {
+        Win32Platform platform;
+        status = RunSessionWindow(options, platform, chosen);
+    }
+    if (status != 0 || chosen.empty()) {
+        return status;
+    }
+    return WatchInNewProgram(options, language, chosen);
 }
 
 }  // namespace

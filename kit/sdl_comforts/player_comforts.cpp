@@ -2,11 +2,49 @@
 
 #include <cstdio>
 
-#include "kit/frame_pacer.h"
 #include "kit/overlay_texts.h"
 #include "kit/sdl/key_map.h"
 
 namespace kit {
+namespace {
+
+// What `event` does in the open table: Z by its place, as the game reads
+// it; Esc by what it reads.
+TableInput TableInputOf(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        const SDL_Scancode place = event.key.keysym.scancode;
+        const bool once = event.key.repeat == 0;
+        if (place == SDL_SCANCODE_UP) {
+            return TableInput::kUp;
+        }
+        if (place == SDL_SCANCODE_DOWN) {
+            return TableInput::kDown;
+        }
+        if (place == SDL_SCANCODE_Z && once) {
+            return TableInput::kPick;
+        }
+        if (event.key.keysym.sym == SDLK_ESCAPE && once) {
+            return TableInput::kBack;
+        }
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (static_cast<SDL_GameControllerButton>(event.cbutton.button)) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return TableInput::kUp;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return TableInput::kDown;
+            case SDL_CONTROLLER_BUTTON_A:
+                return TableInput::kPick;
+            case SDL_CONTROLLER_BUTTON_B:
+            case SDL_CONTROLLER_BUTTON_START:
+                return TableInput::kBack;
+            default:
+                break;
+        }
+    }
+    return TableInput::kOther;
+}
+
+}  // namespace
 
 PlayerComforts::PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
                                PauseWatcher* watcher)
@@ -28,7 +66,7 @@ void PlayerComforts::Start(int width, int height, bool sound) {
 }
 
 void PlayerComforts::PrepareTexts() {
-    overlay_.Prepare(board_ != nullptr ? board_->words.c_str() : "");
+    overlay_.Prepare(table_.Words());
 }
 
 void PlayerComforts::Stop() {
@@ -47,78 +85,25 @@ void PlayerComforts::OnEvent(const SDL_Event& event) {
         event.type == SDL_CONTROLLERBUTTONDOWN) {
         controls_.Pressed(event.type == SDL_CONTROLLERBUTTONDOWN);
     }
-    if (tableOpen_) {
-        OnTableEvent(event);
+    if (table_.Open()) {
+        table_.Press(TableInputOf(event));
         return;
     }
-    if (OpensTable(event)) {
-        tableWanted_ = true;
+    // S by what it reads, as Q and M are.
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_s &&
+        table_.AskTable(controls_.Paused())) {
         return;
     }
     controls_.Run(CommandOf(event, controls_.Paused()));
-}
-
-bool PlayerComforts::OpensTable(const SDL_Event& event) const {
-    // S by what it reads, as Q and M are.
-    return board_ != nullptr && board_->atTitle && !controls_.Paused() && !replay_ &&
-           event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_s;
-}
-
-void PlayerComforts::OnTableEvent(const SDL_Event& event) {
-    const int count = static_cast<int>(board_->rows.size());
-    bool up = false;
-    bool down = false;
-    bool pick = false;
-    bool back = false;
-    if (event.type == SDL_KEYDOWN) {
-        // Z by its place, as the game reads it; Esc by what it reads.
-        const SDL_Scancode place = event.key.keysym.scancode;
-        up = place == SDL_SCANCODE_UP;
-        down = place == SDL_SCANCODE_DOWN;
-        pick = place == SDL_SCANCODE_Z && event.key.repeat == 0;
-        back = event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0;
-    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-        up = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
-        down = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-        pick = button == SDL_CONTROLLER_BUTTON_A;
-        back = button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START;
-    }
-    if (up && selected_ > 0) {
-        --selected_;
-    } else if (down && selected_ + 1 < count) {
-        ++selected_;
-    } else if (pick && count > 0) {
-        board_->chosen = selected_ + 1;
-        tableOpen_ = false;
-    } else if (back) {
-        tableOpen_ = false;
-    }
 }
 
 const PixelBuffer& PlayerComforts::Shown(const PixelBuffer& back) {
     if (!started_) {
         return back;
     }
-    const std::int64_t now = MonotonicNs();
-    const PixelBuffer* picture = &back;
-    if (board_ != nullptr && board_->noticeSerial != noticeSerial_) {
-        noticeSerial_ = board_->noticeSerial;
-        noticeUntil_ = now + kNoticeNs;
-    }
-    if (board_ != nullptr && now < noticeUntil_) {
-        picture = &overlay_.WithNotice(*picture, board_->notice.c_str());
-    }
-    if (board_ != nullptr && board_->boardAnswerSerial != boardAnswerSerial_) {
-        boardAnswerSerial_ = board_->boardAnswerSerial;
-        boardAnswerUntil_ = now + kBoardAnswerNs;
-    }
-    if (board_ != nullptr && now < boardAnswerUntil_) {
-        picture = &overlay_.WithBoardAnswer(*picture, board_->boardAnswer.c_str());
-    }
     // A replay's viewer has notices of its own.
     return controls_.Overlaid(
-        overlay_, *picture, [this] { return PromptText(); }, replay_);
+        overlay_, table_.WithNotices(overlay_, back), [this] { return PromptText(); }, replay_);
 }
 
 void PlayerComforts::SetZRole(ZRole role) {
@@ -132,7 +117,7 @@ int PlayerComforts::PromptOpacity() const {
 std::string PlayerComforts::PromptText() const {
     const char* key = controls_.PromptPadLast() ? ButtonNamesOf(pads_.TypeInUse()).south
                                                 : KeyLabelAt(SDL_SCANCODE_Z, "Z");
-    return kit::PromptText(key, board_ != nullptr && board_->atTitle);
+    return kit::PromptText(key, table_.AtTitle());
 }
 
 ControlNames PlayerComforts::Names() const {
@@ -143,9 +128,7 @@ ControlNames PlayerComforts::Names() const {
     names.padButtons = ButtonNamesOf(pads_.TypeInUse());
     names.replay = replay_;
     names.hudOutline = controls_.Settings().hudOutline;
-    if (board_ != nullptr) {
-        names.best = board_->best;
-    }
+    names.best = table_.Best();
     return names;
 }
 
@@ -167,27 +150,8 @@ void PlayerComforts::MergeKeys(char* keys) {
 
 bool PlayerComforts::HoldWhileTable(const PixelBuffer& back, const ShowFn& show,
                                     const PollFn& poll) {
-    if (!started_ || !tableWanted_ || controls_.QuitWanted() || board_ == nullptr) {
-        tableWanted_ = false;
-        return false;
-    }
-    tableWanted_ = false;
-    tableOpen_ = true;
-    selected_ = 0;
-    overlay_.BeginPause(back);
-    for (int tick = 0; tableOpen_ && !controls_.QuitWanted(); ++tick) {
-        show(overlay_.ScoreTable(board_->rows, selected_, KeyLabelAt(SDL_SCANCODE_Z, "Z")));
-        if (watcher_ != nullptr) {
-            watcher_->WhilePaused(tick);
-        }
-        SleepUntilNs(MonotonicNs() + kPauseTickNs);
-        if (!poll()) {
-            break;
-        }
-    }
-    tableOpen_ = false;
-    controls_.Resumed();  // Z and Esc stay up for the game until let go
-    return true;
+    return started_ && table_.HoldTable(overlay_, controls_, back, KeyLabelAt(SDL_SCANCODE_Z, "Z"),
+                                        show, poll, watcher_);
 }
 
 }  // namespace kit

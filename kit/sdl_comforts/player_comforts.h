@@ -15,6 +15,7 @@
 #include "kit/comforts/comfort_listeners.h"
 #include "kit/comforts/player_controls.h"
 #include "kit/comforts/score_board.h"
+#include "kit/comforts/score_board_view.h"
 #include "kit/go_on.h"
 #include "kit/player_settings.h"
 #include "kit/sdl/window.h"
@@ -32,9 +33,9 @@ class PlayerComforts : public EventListener {
     // How long the volume indicator stays after a change.
     static constexpr std::int64_t kIndicatorNs = PlayerControls::kIndicatorNs;
     // How long a notice about the round just ended stays.
-    static constexpr std::int64_t kNoticeNs = 5000000000;
+    static constexpr std::int64_t kNoticeNs = ScoreBoardView::kNoticeNs;
     // The board's answer stays longer: it may come late, and is read once.
-    static constexpr std::int64_t kBoardAnswerNs = 12000000000;
+    static constexpr std::int64_t kBoardAnswerNs = ScoreBoardView::kBoardAnswerNs;
 
     PlayerComforts(const PlayerSettings& settings, SettingsListener* listener,
                    PauseWatcher* watcher);
@@ -67,7 +68,7 @@ class PlayerComforts : public EventListener {
     // title, S opens their table, which holds the program as a pause does:
     // the arrow keys choose a run, Z (or a pad's south button) picks it to
     // watch (`board->chosen`), Esc goes back.
-    void SetScoreBoard(ScoreBoard* board) { board_ = board; }
+    void SetScoreBoard(ScoreBoard* board) { table_.SetBoard(board); }
     // Makes the overlay's texts and the score board's words ready to draw
     // (after Start, the overlay texts and the score board are set).
     void PrepareTexts();
@@ -75,7 +76,7 @@ class PlayerComforts : public EventListener {
     // handles events until the player picks a run or goes back or the
     // window closes. Returns whether it showed.
     bool HoldWhileTable(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
-    bool TableOpen() const { return tableOpen_; }
+    bool TableOpen() const { return table_.Open(); }
 
     // Adds what the pads hold (and outside the round Enter and Space, as Z)
     // to the 256 key bytes read for the game and keeps presses made during
@@ -86,7 +87,10 @@ class PlayerComforts : public EventListener {
 
     // A replay is watched (the pause screen lists the viewing's keys), or
     // no longer.
-    void SetReplay(bool replay) { replay_ = replay; }
+    void SetReplay(bool replay) {
+        replay_ = replay;
+        table_.SetReplay(replay);
+    }
     // The player takes over from a replay's script: keys held now stay up
     // for the game until they are let go, as after a pause.
     void TakeOver() {
@@ -106,8 +110,6 @@ class PlayerComforts : public EventListener {
     std::string PromptText() const;
 
   private:
-    bool OpensTable(const SDL_Event& event) const;
-    void OnTableEvent(const SDL_Event& event);
     ControlNames Names() const;
 
     PlayerControls controls_;
@@ -115,14 +117,7 @@ class PlayerComforts : public EventListener {
     bool started_ = false;
     MixerSoundControls sound_;
     bool replay_ = false;
-    ScoreBoard* board_ = nullptr;
-    bool tableWanted_ = false;
-    bool tableOpen_ = false;
-    int selected_ = 0;  // the table's lit row
-    int noticeSerial_ = 0;
-    std::int64_t noticeUntil_ = 0;
-    int boardAnswerSerial_ = 0;
-    std::int64_t boardAnswerUntil_ = 0;
+    ScoreBoardView table_;
 
     Gamepads pads_;
     WindowOverlay overlay_;

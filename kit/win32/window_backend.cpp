@@ -373,7 +373,7 @@ int WindowBackend::PumpMessages() {
     }
     if (comforts_ != nullptr && !closed_) {
         comforts_->PollPads();
-        held = comforts_->HoldWhilePaused(
+        held = comforts_->Hold(
             Back(), [this](const PixelBuffer& picture) { Show(picture); },
             [this] {
                 PollMessages();

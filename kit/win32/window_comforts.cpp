@@ -30,6 +30,25 @@ PlayerInput InputOfKey(unsigned virtualKey) {
     }
 }
 
+// What the window's key `virtualKey` does in the table of kept runs: the
+// arrows and Z by their place, as the game reads them (Up and Down repeat
+// while held), Esc by what it reads.
+TableInput TableInputOfKey(unsigned virtualKey, bool repeated) {
+    constexpr UINT kZScanCode = 0x2C;
+    switch (virtualKey) {
+        case VK_UP:
+            return TableInput::kUp;
+        case VK_DOWN:
+            return TableInput::kDown;
+        case VK_ESCAPE:
+            return repeated ? TableInput::kOther : TableInput::kBack;
+        default:
+            return !repeated && MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC) == kZScanCode
+                       ? TableInput::kPick
+                       : TableInput::kOther;
+    }
+}
+
 // What the key in Z's place reads in the player's layout ("Y" on a German
 // keyboard), in UTF-8; "Z" when Windows cannot tell.
 std::string KeyLabelOfZ() {
@@ -62,7 +81,7 @@ void WindowComforts::Start(int width, int height, SoundControls* sound) {
     }
     pads_.Start();  // no XInput: the keyboard plays, and nothing is said
     overlay_.Open(width, height);
-    overlay_.Prepare("");
+    overlay_.Prepare(table_.Words());
     controls_.Start(sound);
     punchKey_ = KeyLabelOfZ();
 }
@@ -78,18 +97,31 @@ void WindowComforts::Stop() {
 }
 
 void WindowComforts::KeyDown(unsigned virtualKey, bool repeated) {
-    if (repeated) {
+    if (!repeated) {
+        controls_.Pressed(false);
+    }
+    if (table_.Open()) {
+        table_.Press(TableInputOfKey(virtualKey, repeated));
         return;
     }
-    controls_.Pressed(false);
+    // S by what it reads, as Q and M are.
+    if (repeated || (virtualKey == 'S' && table_.AskTable(controls_.Paused()))) {
+        return;
+    }
     controls_.Run(CommandOf(InputOfKey(virtualKey), controls_.Paused()));
 }
 
 void WindowComforts::PollPads() {
-    pads_.Poll([this](PlayerInput input) {
-        controls_.Pressed(true);
-        controls_.Run(CommandOf(input, controls_.Paused()));
-    });
+    pads_.Poll([this](PlayerInput input, TableInput inTable) { Pad(input, inTable); });
+}
+
+void WindowComforts::Pad(PlayerInput input, TableInput inTable) {
+    controls_.Pressed(true);
+    if (table_.Open()) {
+        table_.Press(inTable);
+        return;
+    }
+    controls_.Run(CommandOf(input, controls_.Paused()));
 }
 
 ControlNames WindowComforts::Names() const {
@@ -98,35 +130,46 @@ ControlNames WindowComforts::Names() const {
     names.pad = pads_.Count() > 0;
     names.padButtons = ButtonNamesOf(PadKind::kXbox);
     names.hudOutline = controls_.Settings().hudOutline;
-    names.scoreTable = false;  // no kept runs here
+    names.best = table_.Best();
+    names.scoreTable = table_.Board() != nullptr && !table_.Replay();
     return names;
 }
 
 std::string WindowComforts::PromptText() const {
     const char* key =
         controls_.PromptPadLast() ? ButtonNamesOf(PadKind::kXbox).south : punchKey_.c_str();
-    return kit::PromptText(key, false);
+    return kit::PromptText(key, table_.AtTitle());
 }
 
-bool WindowComforts::HoldWhilePaused(const PixelBuffer& back, const ShowFn& show,
-                                     const PollFn& poll) {
-    const PollFn polled = [this, &poll] {
-        PollPads();
-        return poll();
-    };
-    if (!started_ || !controls_.HoldPauseScreen(
-                         overlay_, back, [this] { return Names(); }, show, polled, nullptr)) {
+bool WindowComforts::Hold(const PixelBuffer& back, const ShowFn& show, const PollFn& poll) {
+    if (!started_) {
         return false;
     }
-    pads_.ForgetTaps();
-    return true;
+    bool open = true;
+    const PollFn polled = [this, &poll, &open] {
+        PollPads();
+        open = poll();
+        return open;
+    };
+    bool held = controls_.HoldPauseScreen(
+        overlay_, back, [this] { return Names(); }, show, polled, nullptr);
+    if (open) {
+        held =
+            table_.HoldTable(overlay_, controls_, back, punchKey_.c_str(), show, polled, nullptr) ||
+            held;
+    }
+    if (held) {
+        pads_.ForgetTaps();
+    }
+    return held;
 }
 
 const PixelBuffer& WindowComforts::Shown(const PixelBuffer& back) {
     if (!started_) {
         return back;
     }
-    return controls_.Overlaid(overlay_, back, [this] { return PromptText(); });
+    return controls_.Overlaid(overlay_, table_.WithNotices(overlay_, back),
+                              [this] { return PromptText(); });
 }
 
 void WindowComforts::MergeKeys(char* keys) {

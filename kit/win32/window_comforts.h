@@ -3,9 +3,11 @@
 // a pad's Start, or the window losing the focus), quitting from it (Q or a
 // pad's Back), the master volume and mute with their indicator (minus,
 // plus, M; a pad's shoulders in the pause screen), the HUD's outline (O),
-// XInput pads, and outside the round Enter and Space as Z with the prompt
-// where nothing says how to go on. Every change of a setting is told to the
-// settings' listener. The game's program makes it and hands it to the
+// XInput pads, outside the round Enter and Space as Z with the prompt
+// where nothing says how to go on, and the kept runs: their table at the
+// title (S) and the notices about the round just ended and the score
+// board's answer (kit/comforts/score_board_view.h). Every change of a
+// setting is told to the settings' listener. The game's program makes it and hands it to the
 // window (MakeWindowBackend); it never draws into the back buffer.
 #pragma once
 
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "kit/comforts/player_controls.h"
+#include "kit/comforts/score_board.h"
+#include "kit/comforts/score_board_view.h"
 #include "kit/comforts/screen_overlay.h"
 #include "kit/go_on.h"
 #include "kit/overlay_texts.h"
@@ -32,6 +36,13 @@ class WindowComforts {
     ~WindowComforts() { Stop(); }
     WindowComforts(const WindowComforts&) = delete;
     WindowComforts& operator=(const WindowComforts&) = delete;
+
+    // The kept runs the window shows (not owned; nullptr: none), set
+    // before Start; `replay`: a replay is watched, and S opens no table.
+    void SetScoreBoard(ScoreBoard* board, bool replay) {
+        table_.SetBoard(board);
+        table_.SetReplay(replay);
+    }
 
     // The window is open; pictures are `width` x `height`; `sound` (not
     // owned; nullptr or not Playing: none) is the window's sound, whose
@@ -54,8 +65,10 @@ class WindowComforts {
     void PollPads();
     // When the player has asked for a pause: shows the pause screen over
     // `back` and handles events until the player resumes or quits or the
-    // window closes. Returns whether it paused.
-    bool HoldWhilePaused(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
+    // window closes; then, when the player has asked for the table of kept
+    // runs, the same with the table until the player picks a run to watch
+    // (the board's `chosen`) or goes back. Returns whether it held.
+    bool Hold(const PixelBuffer& back, const ShowFn& show, const PollFn& poll);
     // What the window shows for `back`, the game's picture.
     const PixelBuffer& Shown(const PixelBuffer& back);
 
@@ -68,6 +81,7 @@ class WindowComforts {
   private:
     ControlNames Names() const;
     std::string PromptText() const;
+    void Pad(PlayerInput input, TableInput inTable);
 
     ComfortSettings options_;
     PlayerControls controls_;
@@ -75,6 +89,7 @@ class WindowComforts {
     XInputPads pads_;
     ShippedFaces faces_;
     ScreenOverlay overlay_{faces_};
+    ScoreBoardView table_;
     std::string punchKey_;  // the key in Z's place, as the layout reads it
 };
 

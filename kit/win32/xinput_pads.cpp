@@ -50,6 +50,23 @@ PlayerInput InputOfButton(unsigned button) {
     }
 }
 
+// What a button does in the table of kept runs, as the desktop's pads.
+TableInput TableInputOfButton(unsigned button) {
+    switch (button) {
+        case XINPUT_GAMEPAD_DPAD_UP:
+            return TableInput::kUp;
+        case XINPUT_GAMEPAD_DPAD_DOWN:
+            return TableInput::kDown;
+        case XINPUT_GAMEPAD_A:
+            return TableInput::kPick;
+        case XINPUT_GAMEPAD_B:
+        case XINPUT_GAMEPAD_START:
+            return TableInput::kBack;
+        default:
+            return TableInput::kOther;
+    }
+}
+
 }  // namespace
 
 bool XInputPads::Start() {
@@ -84,7 +101,7 @@ void XInputPads::Stop() {
     taps_.Forget();
 }
 
-void XInputPads::Poll(const std::function<void(PlayerInput)>& pressed) {
+void XInputPads::Poll(const std::function<void(PlayerInput, TableInput)>& pressed) {
     if (getState_ == nullptr) {
         return;
     }
@@ -109,7 +126,7 @@ void XInputPads::Poll(const std::function<void(PlayerInput)>& pressed) {
         for (unsigned button = 1; button <= 0x8000u; button <<= 1) {
             if ((down & button) != 0) {
                 taps_.Pressed(KeyOfButton(button));
-                pressed(InputOfButton(button));
+                pressed(InputOfButton(button), TableInputOfButton(button));
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "kit/comforts/player_commands.h"
+#include "kit/comforts/score_board_view.h"
 #include "kit/key_taps.h"
 
 namespace kit {
@@ -26,8 +27,9 @@ class XInputPads {
     void Stop();
 
     // Reads every pad, and tells `pressed` of each button gone down since
-    // the last read (kOther for one that is no command of the player's).
-    void Poll(const std::function<void(PlayerInput)>& pressed);
+    // the last read: what it is to the player's commands (kOther for none)
+    // and in the table of kept runs.
+    void Poll(const std::function<void(PlayerInput, TableInput)>& pressed);
     // Sets keys[code] for every key that some pad holds (never clears one).
     void AddHeldKeys(char* keys) const;
     // Sets keys[code] for every key whose button went down since the last

@@ -5,6 +5,7 @@
 // and the pause screen's best take are shown over the picture, never drawn
 // into the back buffer.
 #include "kit/comforts/score_board.h"
+#include "kit/comforts/score_board_view.h"
 #include "kit/sdl_comforts/window_overlay.h"
 #include "tests/kit/frame_loop_fixture.h"
 
@@ -162,6 +163,59 @@ TEST_F(ScoreOverlayTest, TheNoticeAndTheBestTakeAreDrawnOverThePicture) {
     EXPECT_EQ(Differing(first, second, kit::Rect{0, 170, 640, 310}), 0);
     const kit::PixelBuffer empty = overlay.ScoreTable({}, 0, "Z");
     EXPECT_GT(Differing(first, empty, kit::Rect{60, 107, 520, 26}), 1000);
+    overlay.Close();
+}
+
+// What every window shows of the board, whatever reads its keys: the
+// notice and the board's answer once each changes, and the table held
+// until a run is picked.
+TEST_F(ScoreOverlayTest, TheViewShowsEachNoticeOnceItChangesAndHoldsTheTableTillAPick) {
+    kit::WindowOverlay overlay;
+    overlay.Open(640, 480);
+    const kit::PixelBuffer grey(640, 480, 0xFF808080u);
+    kit::ScoreBoard board;
+    kit::ScoreBoardView view;
+    view.SetBoard(&board);
+    EXPECT_EQ(&view.WithNotices(overlay, grey), &grey) << "nothing has changed yet";
+    board.notice = "New best!";
+    ++board.noticeSerial;
+    const kit::PixelBuffer noticed = view.WithNotices(overlay, grey);
+    EXPECT_GT(Differing(grey, noticed, kit::Rect{40, 360, 560, 48}), 500);
+    const kit::Rect& answerArea = kit::WindowOverlay::kBoardAnswerArea;
+    EXPECT_EQ(Differing(grey, noticed, answerArea), 0);
+    board.boardAnswer = "On the board at rank 3";
+    ++board.boardAnswerSerial;
+    const kit::PixelBuffer both = view.WithNotices(overlay, grey);
+    EXPECT_GT(Differing(noticed, both, answerArea), 500);
+    EXPECT_EQ(Differing(noticed, both, kit::Rect{0, 360, 640, 120}), 0);
+
+    board.rows = {{"213,400 yen", "good ending", "2026-12-16 07:00:00"},
+                  {"1,200 yen", "bad ending", "2026-12-16 07:05:00"}};
+    EXPECT_FALSE(view.AskTable(false)) << "away from the title";
+    board.atTitle = true;
+    EXPECT_FALSE(view.AskTable(true)) << "in the pause screen";
+    view.SetReplay(true);
+    EXPECT_FALSE(view.AskTable(false)) << "in a replay";
+    view.SetReplay(false);
+    ASSERT_TRUE(view.AskTable(false));
+    kit::PlayerControls controls({}, nullptr);
+    int shown = 0;
+    const bool held = view.HoldTable(
+        overlay, controls, grey, "Z", [&](const kit::PixelBuffer&) { ++shown; },
+        [&] {
+            EXPECT_TRUE(view.Open());
+            // Down stops at the last run; the first look picks nothing yet.
+            view.Press(shown == 1 ? kit::TableInput::kDown : kit::TableInput::kPick);
+            view.Press(kit::TableInput::kDown);
+            return true;
+        });
+    EXPECT_TRUE(held);
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(view.Open());
+    EXPECT_EQ(board.chosen, 2);
+    EXPECT_FALSE(view.HoldTable(
+        overlay, controls, grey, "Z", [](const kit::PixelBuffer&) {}, [] { return true; }))
+        << "held again without S";
     overlay.Close();
 }
 

@@ -4,7 +4,9 @@
 # holds Japanese, as a user name may), --scores on it empty and seeded,
 # --replay best --trace giving the Linux runner's trace of that run, and
 # the game's board sender (WinHTTP) sending a recorded round to a real board
-# on 127.0.0.1, with one line for a closed port and for each bad --board.
+# on 127.0.0.1, with one line for a closed port and for each bad --board;
+# in the window, S at the title shows the table of kept runs, Esc goes
+# back, and Z watches the first run.
 #   wine_session_test.sh LINUX_GAME LINUX_SIM LINUX_SEND_PROBE BOARD DOROMOKA_EXE SEND_PROBE_EXE
 #   (run by with-xvfb.sh)
 # Wine runs in a throwaway prefix in a temporary folder, booted once.
@@ -18,6 +20,7 @@ probe=$6
 source "$(cd "$(dirname "$0")" && pwd)/wine_prefix.sh" "$game"
 source "$(cd "$(dirname "$0")" && pwd)/wine_game.sh"
 source "$(cd "$(dirname "$0")/../board" && pwd)/board_process.sh"
+source "$(cd "$(dirname "$0")/../e2e" && pwd)/pixels.sh"
 replays=$(cd "$(dirname "$0")/../replays" && pwd)
 keys_sent=$(cd "$(dirname "$0")/../board" && pwd)/collect_then_stand.keys
 
@@ -92,6 +95,73 @@ head -n "$passes" "$trace" | cmp -s - "$work/linux.trace" ||
     fail "--replay best did not trace the Linux runner's $passes lines"
 [ "$(windows_scores | wc -l)" -eq 3 ] || fail "the replay changed the table: $(windows_scores)"
 echo "--replay best traced the Linux runner's $passes lines of the best run"
+
+# --- the title's table in the window: S shows the kept runs over the title
+# dimmed (the first row lit, the second white, no third), Esc goes back to
+# the title, S and Z watch the first run in the program started afresh
+# (its command line the replay's, its window past the title at once), and
+# the first program ends with the replay's status; a replay keeps nothing ---
+table_start=$(date +%s.%N)
+SDL_AUDIODRIVER=dummy "$linux_sim" --frames 240 --shot "240:$work/title.png" || fail "the Linux runner failed"
+# (Its bottom rows are left out: the prompt to go on fades in there.)
+convert "$work/title.png" -crop 640x424+0+0 +repage "$work/title-top.png"
+convert "$work/title.png" -crop 40x480+0+0 +repage \
+    -fx 'floor(u*255/4)/255 + floor(u*255/8)/255' "$work/dimmed-edge.png"
+start_game "$game" "$work/table.err"
+await_picture "$work/title-top.png" 640x424+0+0 || fail "the window does not show the title ($differ pixels differ)"
+xdotool key --clearmodifiers s
+await_picture "$work/dimmed-edge.png" 40x480+0+0 ||
+    fail "S at the title: the window does not show the title dimmed ($differ pixels differ)"
+import -window "$window" "$work/table.png" 2>/dev/null || fail "cannot read the window back"
+lit=$(count_near "$work/table.png" "rgb(255,224,128)" 10% 520x26+60+107)
+white=$(count_near "$work/table.png" white 20% 520x26+60+135)
+third=$(count_near "$work/table.png" white 20% 520x26+60+163)
+[ "$lit" -gt 40 ] && [ "$white" -gt 40 ] && [ "$third" -eq 0 ] ||
+    fail "S at the title: the table's rows have $lit, $white and $third pixels of ink (lit, white, none)"
+xdotool key --clearmodifiers Escape
+await_picture "$work/title-top.png" 640x424+0+0 ||
+    fail "Esc in the table: the title does not come back ($differ pixels differ)"
+first=$window
+xdotool key --clearmodifiers s
+sleep 0.5
+xdotool key --clearmodifiers z
+# The replay's program, a child of the first, named by its command line.
+watched=$(winepath -w "$runs/run-20261216-064012.keys")
+watcher=
+for _ in $(seq 1 60); do
+    for proc in /proc/[0-9]*; do
+        { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null | grep -qF -- "--replay $watched" && watcher=${proc#/proc/}
+    done
+    [ -n "$watcher" ] && break
+    sleep 0.25
+done
+[ -n "$watcher" ] || fail "Z in the table started no replay of the first run: $(head -c 400 "$work/table.err")"
+window=
+for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name 'ドロモカ' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && [ "$window" != "$first" ] && break
+    window=
+    sleep 0.25
+done
+[ -n "$window" ] || fail "the replay opened no window of its own"
+# Past the title: the run's script goes on at its fourth pass.
+past=
+for _ in $(seq 1 20); do
+    sleep 0.25
+    import -window "$window" "$work/watched.png" 2>/dev/null || continue
+    convert "$work/watched.png" -crop 640x424+0+0 +repage "$work/watched.png"
+    differ=$(compare -metric AE "$work/title-top.png" "$work/watched.png" null: 2>&1)
+    [ "$differ" -gt 5000 ] 2>/dev/null && past=1 && break
+done
+[ -n "$past" ] || fail "the replay's window stays at the title ($differ pixels differ)"
+kill -0 "$pid" 2>/dev/null || fail "the first program ended before the replay it started"
+close_game
+# Neither program says more than that there is no sound device here.
+! grep -a '^doromoka' "$work/table.err" | grep -v 'no sound device' ||
+    fail "the table and the replay said the lines above"
+[ "$(windows_scores | wc -l)" -eq 3 ] || fail "watching changed the table: $(windows_scores)"
+table_seconds=$(awk -v start="$table_start" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - start }')
+echo "S shows the table ($lit lit and $white white pixels of its two rows), Esc the title, Z watches the first run ($table_seconds s)"
 
 # --- a round kept by the Windows game's writer (its thread, the folder's
 # lock, the files replaced whole): the Linux game lists it first too ---
