@@ -418,10 +418,20 @@ void WindowBackend::SetZRole(ZRole role) {
     }
 }
 
+// Keeps the window answering while the game waits (a banner's pause): its
+// messages are handled every few milliseconds, the keys pressed meanwhile
+// counted, and a close seen here reported by the next PumpMessages.
 int WindowBackend::Wait(int milliseconds) {
-    if (milliseconds > 0) {
-        SleepUntilNs(MonotonicNs() + static_cast<std::int64_t>(milliseconds) * 1000000);
+    constexpr std::int64_t kPollNs = 4000000;
+    if (window_ == nullptr || milliseconds <= 0) {
+        return 0;
     }
+    const std::int64_t end = MonotonicNs() + static_cast<std::int64_t>(milliseconds) * 1000000;
+    for (std::int64_t now = MonotonicNs(); now < end && !closed_; now = MonotonicNs()) {
+        PollMessages();
+        SleepUntilNs(std::min(end, now + kPollNs));
+    }
+    PollMessages();
     return 0;
 }
 
