@@ -10,10 +10,10 @@
 namespace kit {
 
 BakedText::BakedText(std::string glyphPackPath, std::string fontPath,
-                     std::function<bool(const std::string&)> fontArriving)
+                     std::function<bool(const std::string&)> fontFetchedLater)
     : glyphPackPath_(std::move(glyphPackPath)),
       fontPath_(std::move(fontPath)),
-      fontArriving_(std::move(fontArriving)) {}
+      fontFetchedLater_(std::move(fontFetchedLater)) {}
 
 void BakedText::Open() {
     tried_ = true;
@@ -27,9 +27,8 @@ void BakedText::Open() {
         std::fprintf(stderr, "doromoka: cannot read the glyphs %s (%s)\n", glyphPackPath_.c_str(),
                      error.c_str());
     }
-    // A font still on its way is read once it has come (the page's glyphs
-    // may have failed to come before it).
-    const bool arriving = fontArriving_ && fontArriving_(fontPath_);
+    // A font the page fetches after the glyphs is read once it has come.
+    const bool arriving = fontFetchedLater_ && fontFetchedLater_(fontPath_);
     if (arriving) {
         font_.OpenOnArrival(fontPath_);
     }

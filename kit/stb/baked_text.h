@@ -15,11 +15,13 @@ namespace kit {
 
 class BakedText {
   public:
-    // `fontArriving`, if given, says whether the font is still on its way
-    // (the page fetches it after the first picture): it is then read once it
-    // has come.
+    // `fontFetchedLater`, if given, says whether the font is one the page
+    // fetches after the first picture and has not come yet: it is then read
+    // once it has come. Whether it is still on its way or will not come (the
+    // page names a pack it cannot fetch), nothing is said of it here, so the
+    // lines said do not depend on when the first text is drawn.
     BakedText(std::string glyphPackPath, std::string fontPath,
-              std::function<bool(const std::string&)> fontArriving = {});
+              std::function<bool(const std::string&)> fontFetchedLater = {});
 
     void SetSize(int pixels) { text_.SetSize(pixels); }
     // Decodes and keeps every glyph of `text` at `size`.
@@ -35,7 +37,7 @@ class BakedText {
 
     std::string glyphPackPath_;
     std::string fontPath_;
-    std::function<bool(const std::string&)> fontArriving_;
+    std::function<bool(const std::string&)> fontFetchedLater_;
     PackedGlyphs baked_;
     TrueTypeGlyphs font_;
     GlyphSourcePair bakedThenFont_{baked_, font_};

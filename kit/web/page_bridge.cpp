@@ -28,6 +28,9 @@ EM_JS(void, doromoka_load_sound, (int handle, const char* path, int voices), {
 EM_JS(int, doromoka_file_coming, (const char* path), {
     return Module.doromoka.fileComing(UTF8ToString(path)) ? 1 : 0;
 });
+EM_JS(int, doromoka_file_fetched_later, (const char* path), {
+    return Module.doromoka.fileFetchedLater(UTF8ToString(path)) ? 1 : 0;
+});
 EM_ASYNC_JS(void, doromoka_wait_for_file, (const char* path), {
     await Module.doromoka.waitForFile(UTF8ToString(path));
 });
@@ -99,6 +102,9 @@ void LoadSound(int handle, const char* path, int voices) {
 }
 bool FileComing(const char* path) {
     return doromoka_file_coming(path) != 0;
+}
+bool FileFetchedLater(const char* path) {
+    return doromoka_file_fetched_later(path) != 0;
 }
 void WaitForFile(const char* path) {
     doromoka_wait_for_file(path);

@@ -33,6 +33,9 @@ void LoadSound(int handle, const char* path, int voices);
 // The page is still fetching the file at `path` (it comes after the first
 // picture).
 bool FileComing(const char* path);
+// The page fetches the file at `path` after the first picture: it is on its
+// way, has come, or will not come (the page has named the pack it lost).
+bool FileFetchedLater(const char* path);
 // Waits, with the page's progress bar showing, until the file at `path` has
 // come or will not come (its pack could not be fetched).
 void WaitForFile(const char* path);

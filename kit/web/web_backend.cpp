@@ -30,8 +30,10 @@ class WebBackend : public Backend {
         : options_(options),
           canvas_(options.fastSurfaces),
           sounds_(options.page),
-          text_(options.glyphPackPath, options.fontPath,
-                [this](const std::string& path) { return Arriving(path.c_str()); }) {}
+          text_(options.glyphPackPath, options.fontPath, [this](const std::string& path) {
+              return options_.page && access(path.c_str(), F_OK) != 0 &&
+                     page::FileFetchedLater(path.c_str());
+          }) {}
     ~WebBackend() override { End(); }
 
     int Init() override;

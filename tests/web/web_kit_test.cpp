@@ -16,6 +16,7 @@
 
 #include "kit/raster/glyph_cache.h"
 #include "kit/sdl/picture_io.h"
+#include "kit/stb/baked_text.h"
 #include "kit/stb/png_files.h"
 #include "kit/stb/truetype_glyphs.h"
 #include "kit/web/arriving_pictures.h"
@@ -166,6 +167,56 @@ TEST_F(Scratch, AFontOnItsWayIsReadOnceItHasCome) {
     EXPECT_TRUE(font.Provides(20, U'A'));
     EXPECT_TRUE(font.IsOpen());
     EXPECT_TRUE(font.Render(20, U'A', glyph));
+}
+
+// A font the page fetches after the glyphs is never named missing by the
+// text: the page names a pack it could not fetch itself, and the lines said
+// must not depend on whether the first text came before or after it gave
+// up. A font that is simply not there is named once.
+TEST_F(Scratch, AFontFetchedLaterIsNotNamedMissingWhateverTheTimingAFontAbsentIs) {
+    struct Case {
+        const char* name;
+        bool fetchedLater;  // what the page answers
+        bool comesLater;    // the file is written after the first text
+        bool named;
+        bool drawnAtLast;
+    };
+    const Case cases[] = {
+        {"on its way, then come", true, true, false, true},
+        {"given up by the page", true, false, false, false},
+        {"not the page's, absent", false, false, true, false},
+    };
+    const std::string font = ReadAll(FontPath());
+    for (const Case& c : cases) {
+        const fs::path path = folder_ / "brush.ttf";
+        fs::remove(path);
+        const std::string pathText = path.string();
+        kit::BakedText text((folder_ / "no-glyphs.pack").string(), pathText,
+                            [&](const std::string& asked) {
+                                return asked == pathText && c.fetchedLater && !fs::exists(path);
+                            });
+        kit::PixelBuffer screen(60, 40, kit::kOpaqueBlack);
+        ::testing::internal::CaptureStderr();
+        text.Draw(screen, 10, 10, "A", 0xFFFFFFu, 0u, kit::PixelOp::kBlend, 255);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("no font found") != std::string::npos, c.named)
+            << c.name << ": " << said;
+        if (c.named) {
+            EXPECT_NE(said.find("no font found (cannot open " + pathText + ")"), std::string::npos)
+                << c.name << ": " << said;
+        }
+        if (c.comesLater) {
+            Write("brush.ttf", font);
+        }
+        // A character not asked for before, as a glyph found missing is kept missing.
+        ::testing::internal::CaptureStderr();
+        text.Draw(screen, 10, 10, "B", 0xFFFFFFu, 0u, kit::PixelOp::kBlend, 255);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+        const bool inked =
+            std::any_of(screen.pixels.begin(), screen.pixels.end(),
+                        [](std::uint32_t pixel) { return pixel != kit::kOpaqueBlack; });
+        EXPECT_EQ(inked, c.drawnAtLast) << c.name;
+    }
 }
 
 // Pictures still on their way: taken by any of their handles, or once

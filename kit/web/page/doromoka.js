@@ -167,6 +167,7 @@
   };
   window.addEventListener('doromoka-started', fetchLater);
   page.fileComing = (path) => loading.coming(path.replace(/^\/+/, ''));
+  page.fileFetchedLater = (path) => loading.fetchedLater(path.replace(/^\/+/, ''));
   // The game draws a picture still on its way (a scripted run, which shows
   // nothing before its last pass, gets here before the first picture).
   page.waitForFile = (path) => {

@@ -149,7 +149,8 @@
   }
 
   let laterPacks = [];
-  let laterPaths = new Set();
+  let laterPaths = new Set();  // still on their way
+  let fetchedLater = new Set();  // every file fetched after the first picture
   let laterFetched = null;
 
   // The game's files for the title as [path, bytes] pairs: files.pack (and
@@ -181,6 +182,7 @@
     laterPacks = index.packs.filter((pack) => pack.later && spoken(pack) && !first.includes(pack));
     laterPaths = new Set(index.files.filter((entry) => laterPacks.includes(index.packs[entry[1]]))
       .map((entry) => entry[0]));
+    fetchedLater = new Set(laterPaths);
     const total = first.reduce((sum, pack) => sum + pack.size, 0);
     let received = 0;
     const count = (bytes) => loading.progress((received += bytes) / Math.max(total, 1));
@@ -192,6 +194,9 @@
 
   // A file that is still on its way (fetched after the first picture).
   loading.coming = (path) => laterPaths.has(path);
+  // A file fetched after the first picture: on its way, come, or not come
+  // (its pack could not be fetched, which the page has named).
+  loading.fetchedLater = (path) => fetchedLater.has(path);
 
   // The game waits for files still on its way: the progress bar shows how
   // much of their pack has come.
