@@ -1,14 +1,11 @@
 #include "kit/file_replacement.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "kit/file_steps.h"
 
 namespace kit {
 namespace {
@@ -17,70 +14,88 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-// The regular file that writing `path` replaces: `path` itself, or the file
-// a symbolic link there leads to. `mode` gets the permission bits of an
-// existing file, or stays -1 for a new one.
-bool FindTarget(const char* path, std::string& target, int& mode, std::string* error) {
-    struct stat entry;
-    if (lstat(path, &entry) != 0) {
-        if (errno != ENOENT) {
-            *error = Reason();
-            return false;
-        }
-        target = path;
-        return true;
-    }
-    struct stat file = entry;
-    if (S_ISLNK(entry.st_mode) && stat(path, &file) != 0) {
-        *error = errno == ENOENT ? "it is a symbolic link that leads nowhere" : Reason();
-        return false;
-    }
-    if (!S_ISREG(file.st_mode)) {
-        *error = S_ISDIR(file.st_mode) ? "it is a folder" : "it is not a regular file";
-        return false;
-    }
-    if (access(path, W_OK) != 0) {
-        *error = Reason();
-        return false;
-    }
-    if (S_ISLNK(entry.st_mode)) {
-        char* resolved = realpath(path, nullptr);
-        if (resolved == nullptr) {
-            *error = Reason();
-            return false;
-        }
-        target = resolved;
-        std::free(resolved);
-    } else {
-        target = path;
-    }
-    mode = static_cast<int>(file.st_mode & 0777);
-    return true;
+std::string CannotCreate() {
+    return "cannot create a file in its folder (" + Reason() + ")";
 }
 
 }  // namespace
 
 int CreateHiddenFileBeside(const std::string& target, std::string& temporary) {
-    const std::size_t slash = target.rfind('/');
+    const std::size_t slash = target.find_last_of(file_steps::kSeparators);
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     // Cut so that the name stays within the file system's limit.
     const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, 64);
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        const unsigned long long tag = static_cast<unsigned long long>(now) * 2654435761u ^
-                                       static_cast<unsigned long long>(getpid()) << 20 ^ ++counter;
+        const unsigned long long tag =
+            static_cast<unsigned long long>(now) * 2654435761u ^
+            static_cast<unsigned long long>(file_steps::ProcessId()) << 20 ^ ++counter;
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx", tag & 0xFFFFFFFFFFFFull);
         temporary = folder + "." + base + suffix;
-        const int fd =
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = file_steps::CreateNew(temporary);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
     }
     errno = EEXIST;
     return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const long written = file_steps::WriteSome(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool CanCreateBeside(const std::string& path, std::string& error) {
+    std::string probe;
+    const int fd = CreateHiddenFileBeside(path, probe);
+    if (fd < 0) {
+        error = CannotCreate();
+        return false;
+    }
+    file_steps::Close(fd);
+    file_steps::Remove(probe);
+    return true;
+}
+
+int CreateInPlace(const std::string& path, std::string_view head, bool replace,
+                  std::string& error) {
+    std::string temporary;
+    const int fd = CreateHiddenFileBeside(path, temporary);
+    if (fd < 0) {
+        error = CannotCreate();
+        return -1;
+    }
+    const bool written = WriteAll(fd, head);
+    if (!written) {
+        error = Reason();
+    }
+    const file_steps::Placed placed = written
+                                          ? file_steps::PutInPlace(temporary, path, replace, error)
+                                          : file_steps::Placed::kFailed;
+    if (placed != file_steps::Placed::kDone) {
+        if (placed == file_steps::Placed::kTaken) {
+            error = "it exists (--force replaces it)";
+        }
+        file_steps::Close(fd);
+        file_steps::Remove(temporary);
+        return -1;
+    }
+    return fd;
 }
 
 FileReplacement::~FileReplacement() {
@@ -90,22 +105,20 @@ FileReplacement::~FileReplacement() {
 bool FileReplacement::Begin(const char* path, std::string* error) {
     Discard();
     int mode = -1;
-    if (!FindTarget(path, target_, mode, error)) {
+    if (!file_steps::FindTarget(path, target_, mode, error)) {
         return false;
     }
     const int fd = CreateHiddenFileBeside(target_, temporary_);
     if (fd < 0) {
-        *error = "cannot create a file in its folder (" + Reason() + ")";
+        *error = CannotCreate();
         temporary_.clear();
         return false;
     }
-    if (mode >= 0) {
-        (void)fchmod(fd, static_cast<mode_t>(mode));  // as the file it replaces, where allowed
-    }
-    stream_ = fdopen(fd, "wb");
+    file_steps::MatchMode(fd, mode);  // as the file it replaces, where allowed
+    stream_ = file_steps::StreamOn(fd);
     if (stream_ == nullptr) {
         *error = Reason();
-        close(fd);
+        file_steps::Close(fd);
         Discard();
         return false;
     }
@@ -123,7 +136,7 @@ bool FileReplacement::Commit(std::string* error) {
     }
     // On disk before it takes the old file's place, so that a crash leaves
     // the old file or the new one, never an empty one.
-    if (ok && fsync(fileno(stream_)) != 0) {
+    if (ok && !file_steps::SyncToDisk(stream_)) {
         ok = false;
         *error = Reason();
     }
@@ -132,9 +145,9 @@ bool FileReplacement::Commit(std::string* error) {
         *error = Reason();
     }
     stream_ = nullptr;
-    if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (ok &&
+        file_steps::PutInPlace(temporary_, target_, true, *error) != file_steps::Placed::kDone) {
         ok = false;
-        *error = Reason();
     }
     if (!ok) {
         Discard();
@@ -150,7 +163,7 @@ void FileReplacement::Discard() {
         stream_ = nullptr;
     }
     if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+        file_steps::Remove(temporary_);
         temporary_.clear();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -45,5 +46,19 @@ bool CanReplaceFile(const char* path, std::string* error);
 // that did not exist before, never through a link; returns its descriptor
 // and its path in `temporary`, or -1 with errno set.
 int CreateHiddenFileBeside(const std::string& target, std::string& temporary);
+
+// Writes every byte of `bytes` to `fd`, or false with errno set.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Whether a file can be created beside `path`: tries it, and removes it
+// again. False with a one-line reason in `error`.
+bool CanCreateBeside(const std::string& path, std::string& error);
+
+// Creates `path` as a new file with `head` written first: a hidden file
+// beside it takes its place in one rename, so that a link there is itself
+// replaced, never followed, and without `replace` a file already there is
+// left alone. Returns the descriptor (the caller closes it), or -1 with a
+// one-line reason in `error`.
+int CreateInPlace(const std::string& path, std::string_view head, bool replace, std::string& error);
 
 }  // namespace kit

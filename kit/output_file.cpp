@@ -36,45 +36,6 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Moves `temporary` to `path`; without `replace`, only where nothing is.
-bool PutInPlace(const std::string& temporary, const std::string& path, bool replace) {
-    if (replace) {
-        return std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-#endif
-    // A file system without renameat2's flags: a hard link fails where a
-    // file is, as the rename should have.
-    if (link(temporary.c_str(), path.c_str()) != 0) {
-        return false;
-    }
-    unlink(temporary.c_str());
-    return true;
-}
-
 // What a kind of file other than a regular one is, for the messages.
 const char* KindName(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -167,16 +128,8 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
             return false;
         }
     }
-    // A file will be created beside: try it now, and remove it again.
-    std::string probe;
-    const int fd = kit::CreateHiddenFileBeside(path, probe);
-    if (fd < 0) {
-        error = "cannot create a file in its folder (" + Reason() + ")";
-        return false;
-    }
-    close(fd);
-    unlink(probe.c_str());
-    return true;
+    // A file will be created beside: try it now.
+    return kit::CanCreateBeside(path, error);
 }
 
 int OutputFile::Open(const char* program, std::string_view head, std::string& error) {
@@ -197,7 +150,7 @@ int OutputFile::Open(const char* program, std::string_view head, std::string& er
         } else if (fd >= 0) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         }
-        if (fd < 0 || !WriteAll(fd, head)) {
+        if (fd < 0 || !kit::WriteAll(fd, head)) {
             error = Reason();
             if (fd >= 0) {
                 close(fd);
@@ -206,19 +159,7 @@ int OutputFile::Open(const char* program, std::string_view head, std::string& er
         }
         return fd;
     }
-    std::string temporary;
-    const int fd = kit::CreateHiddenFileBeside(path, temporary);
-    if (fd < 0) {
-        error = "cannot create a file in its folder (" + Reason() + ")";
-        return -1;
-    }
-    if (!WriteAll(fd, head) || !PutInPlace(temporary, path, rules_.replace)) {
-        error = errno == EEXIST ? "it exists (--force replaces it)" : Reason();
-        close(fd);
-        unlink(temporary.c_str());
-        return -1;
-    }
-    return fd;
+    return kit::CreateInPlace(path, head, rules_.replace, error);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -1,6 +1,5 @@
 // OutputFile on Windows: no FIFOs, sockets or descriptors by name; a
-// device (NUL, CON) is written to as a stream, a file is created beside its
-// path and moved into place with MoveFileEx.
+// device (NUL, CON) is written to as a stream.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -20,20 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using kit::PathFromUtf8;
 using kit::Utf8Of;
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const int written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // A device such as NUL or CON, which the system opens as a stream.
 bool IsDevice(const std::string& path) {
@@ -87,23 +72,15 @@ bool OutputFile::Check(const std::string& given, Rules rules, std::string& error
             return false;
         }
     }
-    // A file will be created beside: try it now, and remove it again.
-    std::string probe;
-    const int fd = kit::CreateHiddenFileBeside(path, probe);
-    if (fd < 0) {
-        error = std::string("cannot create a file in its folder (") + std::strerror(errno) + ")";
-        return false;
-    }
-    _close(fd);
-    DeleteFileW(PathFromUtf8(probe).c_str());
-    return true;
+    // A file will be created beside: try it now.
+    return kit::CanCreateBeside(path, error);
 }
 
 int OutputFile::Open(const char*, std::string_view head, std::string& error) {
     const std::string& path = where_;
     if (stream_) {
         const int fd = _wopen(PathFromUtf8(path).c_str(), _O_WRONLY | _O_BINARY);
-        if (fd < 0 || !WriteAll(fd, head)) {
+        if (fd < 0 || !kit::WriteAll(fd, head)) {
             error = std::strerror(errno);
             if (fd >= 0) {
                 _close(fd);
@@ -112,26 +89,7 @@ int OutputFile::Open(const char*, std::string_view head, std::string& error) {
         }
         return fd;
     }
-    std::string temporary;
-    const int fd = kit::CreateHiddenFileBeside(path, temporary);
-    if (fd < 0) {
-        error = std::string("cannot create a file in its folder (") + std::strerror(errno) + ")";
-        return -1;
-    }
-    const bool written = WriteAll(fd, head);
-    const int reason = errno;
-    if (!written || !MoveFileExW(PathFromUtf8(temporary).c_str(), PathFromUtf8(path).c_str(),
-                                 rules_.replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-        const DWORD code = GetLastError();
-        error = !written ? std::strerror(reason)
-                : code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
-                    ? "it exists (--force replaces it)"
-                    : std::system_category().message(static_cast<int>(code));
-        _close(fd);
-        DeleteFileW(PathFromUtf8(temporary).c_str());
-        return -1;
-    }
-    return fd;
+    return kit::CreateInPlace(path, head, rules_.replace, error);
 }
 
 // The same file: what exists by the system's own comparison, else the same
