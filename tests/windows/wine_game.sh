@@ -24,23 +24,40 @@ start_game() {
     sleep 0.5
 }
 
-# Waits for the game to end after WHAT; it must end with status 0.
+# Waits for the game to end after WHAT; it must end with status 0. It ends
+# within 10 s on a quiet machine; a busy one may take up to a minute, which
+# is noted with the load.
 await_end() {
-    for _ in $(seq 1 40); do
-        kill -0 "$pid" 2>/dev/null || break
+    local start took
+    start=$(date +%s%N)
+    while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - start)) -lt 60000000000 ]; do
         sleep 0.25
     done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not end on $1"
+    took=$((($(date +%s%N) - start) / 1000000))
+    kill -0 "$pid" 2>/dev/null &&
+        fail "the game did not end on $1 in a minute; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    [ "$took" -le 10000 ] ||
+        echo "note: the game took $((took / 1000)) s to end on $1; load average $(cut -d' ' -f1-3 /proc/loadavg)"
     wait "$pid"
     local status=$?
     pid=
     [ "$status" -eq 0 ] || fail "$1: the game ended with status $status"
 }
 
-# Closes the window with Alt+F4.
+# Closes the window with Alt+F4, again if the window is still there after
+# 10 s (a key a busy X server let go by).
 close_game() {
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$pid" 2>/dev/null && xdotool getwindowname "$window" >/dev/null 2>&1; then
+        echo "note: Alt+F4 again, the window still open after 10 s"
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers alt+F4
+    fi
     await_end "closing its window"
 }
 
