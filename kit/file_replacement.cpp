@@ -80,22 +80,21 @@ int CreateInPlace(const std::string& path, std::string_view head, bool replace,
         error = CannotCreate();
         return -1;
     }
-    const bool written = WriteAll(fd, head);
-    if (!written) {
+    file_steps::Placed placed = file_steps::Placed::kFailed;
+    if (WriteAll(fd, head)) {
+        placed = file_steps::PutInPlace(temporary, path, replace, error);
+    } else {
         error = Reason();
     }
-    const file_steps::Placed placed = written
-                                          ? file_steps::PutInPlace(temporary, path, replace, error)
-                                          : file_steps::Placed::kFailed;
-    if (placed != file_steps::Placed::kDone) {
-        if (placed == file_steps::Placed::kTaken) {
-            error = "it exists (--force replaces it)";
-        }
-        file_steps::Close(fd);
-        file_steps::Remove(temporary);
-        return -1;
+    if (placed == file_steps::Placed::kDone) {
+        return fd;
     }
-    return fd;
+    if (placed == file_steps::Placed::kTaken) {
+        error = "it exists (--force replaces it)";
+    }
+    file_steps::Close(fd);
+    file_steps::Remove(temporary);
+    return -1;
 }
 
 FileReplacement::~FileReplacement() {
